@@ -1,0 +1,134 @@
+#include "dosfile/gamepath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace dosfile {
+
+namespace {
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return dir.empty() ? name : "./" + name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// The entry of dir that matches name: the exact one when present, else the first in
+// sorted order that matches without case, so the choice does not depend on readdir order.
+std::optional<std::string> matchEntry(const std::string& dir, const std::string& name) {
+  std::string exact = join(dir, name);
+  if (exists(exact)) return exact;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::vector<std::string> hits;
+  while (dirent* e = ::readdir(d)) {
+    if (sameName(e->d_name, name)) hits.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  if (hits.empty()) return std::nullopt;
+  std::sort(hits.begin(), hits.end());
+  return join(dir, hits.front());
+}
+
+}  // namespace
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+std::optional<std::vector<std::string>> split(const std::string& dosname) {
+  if (dosname.empty()) return std::nullopt;
+  if (dosname[0] == '\\' || dosname[0] == '/') return std::nullopt;
+  if (dosname.size() >= 2 && dosname[1] == ':') return std::nullopt;
+  std::vector<std::string> parts;
+  std::string cur;
+  auto flush = [&]() -> bool {
+    if (cur.empty() || cur == ".") {
+      cur.clear();
+      return true;
+    }
+    if (cur == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else {
+      parts.push_back(cur);
+    }
+    cur.clear();
+    return true;
+  };
+  for (char c : dosname) {
+    if (c == '\0') break;
+    if (c == '\\' || c == '/') {
+      if (!flush()) return std::nullopt;
+    } else {
+      cur += c;
+    }
+  }
+  if (!flush()) return std::nullopt;
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+bool inside(const std::string& dosname) { return split(dosname).has_value(); }
+
+std::optional<std::string> find(const std::string& dosname, const std::string& base) {
+  auto parts = split(dosname);
+  if (!parts) return std::nullopt;
+  std::string path = base;
+  for (const auto& part : *parts) {
+    auto next = matchEntry(path, part);
+    if (!next) return std::nullopt;
+    path = *next;
+  }
+  return path;
+}
+
+std::optional<std::string> target(const std::string& dosname, const std::string& base) {
+  if (auto found = find(dosname, base)) return found;
+  auto parts = split(dosname);
+  if (!parts) return std::nullopt;
+  std::string path = base;
+  for (size_t i = 0; i + 1 < parts->size(); ++i) {
+    auto next = matchEntry(path, (*parts)[i]);
+    if (!next) return std::nullopt;
+    path = *next;
+  }
+  std::string last = parts->back();
+  std::transform(last.begin(), last.end(), last.begin(), upper);
+  return join(path, last);
+}
+
+FILE* open(const std::string& dosname, const char* mode, const std::string& base) {
+  bool writing = mode[0] == 'w' || mode[0] == 'a';
+  auto path = writing ? target(dosname, base) : find(dosname, base);
+  if (!path) return nullptr;
+  return std::fopen(path->c_str(), mode);
+}
+
+std::optional<std::vector<std::uint8_t>> readall(const std::string& dosname,
+                                                 const std::string& base) {
+  FILE* f = open(dosname, "rb", base);
+  if (!f) return std::nullopt;
+  std::vector<std::uint8_t> data;
+  std::uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  bool bad = std::ferror(f);
+  std::fclose(f);
+  if (bad) return std::nullopt;
+  return data;
+}
+
+}  // namespace dosfile

@@ -1,0 +1,42 @@
+// Game-directory names: DOS names read from data or typed by a user, mapped onto host files.
+//
+// A DOS name compares without regard to case, takes '\' and '/' alike as separators and
+// never leads outside the directory it is resolved in: an absolute name, a drive letter or
+// a ".." that climbs above the base is refused.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dosfile {
+
+// The components of a DOS name, or nothing when the name would leave its base directory
+// (absolute, drive letter, "..", empty).
+std::optional<std::vector<std::string>> split(const std::string& dosname);
+
+// True when split() accepts the name.
+bool inside(const std::string& dosname);
+
+// The host path of an existing file (or directory) named by dosname below base, each
+// component matched case-insensitively (an exact match wins over a case-folded one).
+std::optional<std::string> find(const std::string& dosname, const std::string& base = ".");
+
+// The host path to create or replace: the existing file when there is one, else the
+// directories resolved and the last component as the data names it, in upper case as DOS
+// would have stored it. Nothing when the name leaves base or a directory is missing.
+std::optional<std::string> target(const std::string& dosname, const std::string& base = ".");
+
+// fopen through find() (for reading) or target() (for "w"/"a" modes). nullptr on failure.
+FILE* open(const std::string& dosname, const char* mode, const std::string& base = ".");
+
+// The whole file, or nothing when it cannot be found or read.
+std::optional<std::vector<std::uint8_t>> readall(const std::string& dosname,
+                                                 const std::string& base = ".");
+
+// Case-insensitive comparison of two names, the way DOS compares them.
+bool sameName(const std::string& a, const std::string& b);
+
+}  // namespace dosfile
