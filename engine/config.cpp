@@ -1,0 +1,5 @@
+#include "engine/config.h"
+
+namespace kolma {
+setupconfig config;
+}  // namespace kolma
