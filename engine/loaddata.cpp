@@ -1,6 +1,18 @@
 #include "engine/loaddata.h"
 
-// Placeholder until the data tables land.
+#include "engine/icons.h"
+#include "engine/itemtables.h"
+#include "engine/scriptfile.h"
+
 namespace kolma {
-void loaddata() {}
+
+void loaddata() {
+  loaditemicons();
+  loaditems();
+  loadequip();
+  loadmiscicons();
+  loadspeech();
+  loadsystemscripts();
+}
+
 }  // namespace kolma
