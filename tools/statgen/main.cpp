@@ -1,0 +1,6 @@
+// statgen: writes a character-statistics file from the answers typed at its prompts.
+#include <iostream>
+
+#include "tools/statgen.h"
+
+int main() { return tools::runstatgen(std::cin, std::cout, std::cerr); }
