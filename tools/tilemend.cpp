@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"

@@ -1,0 +1,192 @@
+// tilemend through its real program: which first bytes it clears, and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dosfile/lebytes.h"
+#include "fixtures/gamedir.h"
+#include "tools/toolrun.h"
+
+namespace {
+
+using tools::runtool;
+
+// The bytes of a version-4 map up to and a little past its sprite-file list: header, two tile
+// layers, the info layer and the zones filled with non-zero bytes, so that a stray write shows.
+std::vector<std::uint8_t> mapbytes(std::uint16_t width, std::uint16_t height, std::uint8_t first) {
+  dosfile::Writer w;
+  w.u8(4);
+  w.field("TEST.KSP", 13);
+  w.field("", 13);
+  for (int i = 27; i < 68; ++i) w.u8(0xA5);
+  w.u16(width);
+  w.u16(height);
+  w.u8(0);  // compression
+  for (int i = 73; i < 100; ++i) w.u8(0xA5);
+  for (std::uint64_t i = 0; i < 5ull * width * height + 128 * 52; ++i)
+    w.u8(static_cast<std::uint8_t>(0x30 + i % 64));
+  w.u8(first);
+  w.field("ERO.CHR", 12);
+  for (int k = 1; k < 100; ++k) w.field("GUARD.CHR", 13);
+  w.u32(0);  // no entities
+  w.u8(0);   // no movement scripts
+  w.u32(0);
+  return w.out;
+}
+
+std::vector<std::uint8_t> bytesof(const std::string& path) {
+  std::string s = tools::slurp(path);
+  return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+TEST(Tilemend, FirstByteTable) {
+  // A 2 x 3 map: the first sprite-file name starts at 6756 + 30 = 6786.
+  struct Case {
+    std::uint8_t first;
+    bool fixed;
+    const char* shown;
+  } cases[] = {
+      {0, false, "value=0 '\\x00'"},      {9, true, "value=9 '\\x09'"},
+      {27, true, "value=27 '\\x1B'"},     {32, true, "value=32 ' '"},
+      {33, false, "value=33 '!'"},        {'H', false, "value=72 'H'"},
+      {127, false, "value=127 '\\x7F'"},  {128, true, "value=-128 '\\x80'"},
+      {155, true, "value=-101 '\\x9B'"},  {200, true, "value=-56 '\\xC8'"},
+      {255, true, "value=-1 '\\xFF'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.first});
+    fixtures::gamedir dir("tilemend");
+    auto before = mapbytes(2, 3, c.first);
+    dir.write("TEST.MAP", before);
+    auto r = runtool("tilemend", {"TEST.MAP"}, "", dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string("Tilemend Version 1.0\n") +
+                         "Width=2, height=3, offset=1a82 (6786), " + c.shown + "\n" +
+                         (c.fixed ? "Fixing TEST.MAP\n" : "No need to fix this map\n"));
+    auto expected = before;
+    if (c.fixed) expected[6786] = 0;
+    EXPECT_EQ(bytesof(dir.file("TEST.MAP")), expected);
+  }
+}
+
+TEST(Tilemend, SecondRunChangesNothing) {
+  fixtures::gamedir dir("tilemend");
+  dir.write("TEST.MAP", mapbytes(30, 20, ' '));
+  ASSERT_EQ(runtool("tilemend", {"TEST.MAP"}, "", dir.path).status, 0);
+  auto once = bytesof(dir.file("TEST.MAP"));
+  EXPECT_EQ(once[9756], 0);
+  auto r = runtool("tilemend", {"TEST.MAP"}, "", dir.path);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Tilemend Version 1.0\n"
+            "Width=30, height=20, offset=261c (9756), value=0 '\\x00'\n"
+            "No need to fix this map\n");
+  EXPECT_EQ(bytesof(dir.file("TEST.MAP")), once);
+}
+
+TEST(Tilemend, NameInAnyCaseFindsTheFile) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+    const char* prompt;
+  } cases[] = {
+      {{"test.map"}, "", ""},
+      {{"Test.Map", "ignored.map"}, "", ""},
+      {{}, "test.map\n", "Enter name of map: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    fixtures::gamedir dir("tilemend");
+    dir.write("test.map", mapbytes(2, 3, 200));
+    auto r = runtool("tilemend", c.args, c.input, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("Tilemend Version 1.0\n") + c.prompt +
+                         "Width=2, height=3, offset=1a82 (6786), value=-56 '\\xC8'\n"
+                         "Fixing TEST.MAP\n");
+    EXPECT_EQ(bytesof(dir.file("test.map"))[6786], 0);
+  }
+}
+
+TEST(Tilemend, WidthAbove32767IsAWidth) {
+  fixtures::gamedir dir("tilemend");
+  dir.write("WIDE.MAP", mapbytes(40000, 1, 9));
+  auto r = runtool("tilemend", {"WIDE.MAP"}, "", dir.path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Tilemend Version 1.0\n"
+            "Width=40000, height=1, offset=327a4 (206756), value=9 '\\x09'\n"
+            "Fixing WIDE.MAP\n");
+  EXPECT_EQ(bytesof(dir.file("WIDE.MAP"))[206756], 0);
+}
+
+TEST(Tilemend, ShortOrForeignFilesAreRefused) {
+  auto map = mapbytes(30, 20, 200);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {"empty", {}, "SHORT.MAP is too short to be a map: nothing changed\n"},
+      {"no height", std::vector<std::uint8_t>(map.begin(), map.begin() + 71),
+       "SHORT.MAP is too short to be a map: nothing changed\n"},
+      {"ends just before the name", std::vector<std::uint8_t>(map.begin(), map.begin() + 9756),
+       "Width=30, height=20, offset=261c (9756) lies beyond the end of SHORT.MAP (9756 bytes): "
+       "nothing changed\n"},
+      {"a text file", std::vector<std::uint8_t>(100, 'x'),
+       "Width=30840, height=30840, offset=11b73b3a4 (4755534756) lies beyond the end of SHORT.MAP "
+       "(100 bytes): nothing changed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("tilemend");
+    dir.write("SHORT.MAP", c.bytes);
+    auto r = runtool("tilemend", {"short.map"}, "", dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Tilemend Version 1.0\n");
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(bytesof(dir.file("SHORT.MAP")), c.bytes);
+  }
+
+  // The last byte of a file is still inside it.
+  fixtures::gamedir dir("tilemend");
+  dir.write("EDGE.MAP", std::vector<std::uint8_t>(map.begin(), map.begin() + 9757));
+  auto r = runtool("tilemend", {"EDGE.MAP"}, "", dir.path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  auto after = bytesof(dir.file("EDGE.MAP"));
+  ASSERT_EQ(after.size(), 9757u);
+  EXPECT_EQ(after[9756], 0);
+}
+
+TEST(Tilemend, FilesThatCannotBeOpened) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"nope.map"}, "", "Tilemend Version 1.0\n",
+       "Unable to open NOPE.MAP\nReason: No such file or directory\n"},
+      {{}, "", "Tilemend Version 1.0\nEnter name of map: ",
+       "Unable to open \nReason: No such file or directory\n"},
+      {{"../TEST.MAP"}, "", "Tilemend Version 1.0\n",
+       "Unable to open ../TEST.MAP\nReason: the name leads outside the current directory\n"},
+      {{"a\x1b[2J.map"}, "", "Tilemend Version 1.0\n",
+       "Unable to open A\\x1B[2J.MAP\nReason: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    fixtures::gamedir dir("tilemend");
+    dir.write("TEST.MAP", mapbytes(2, 3, 200));
+    dir.write("sub/keep.txt", "x");
+    auto r = runtool("tilemend", c.args, c.input, dir.file("sub"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(bytesof(dir.file("TEST.MAP")), mapbytes(2, 3, 200));
+  }
+}
+
+}  // namespace
