@@ -1,0 +1,103 @@
+// The driver: command line, mode, loading, preprocessing, compiling and writing, in order.
+#include "compiler/driver.h"
+
+#include "compiler/compile.h"
+#include "compiler/lexer.h"
+#include "compiler/output.h"
+#include "compiler/preprocess.h"
+#include "compiler/session.h"
+
+namespace kcc {
+
+namespace {
+
+void banner(session& s) {
+  say(s, "KCC - KolmaC script compiler v4.26.98 \n");
+  say(s, "Compiles KolmaC sources into byte code for the KOLMA engine. \n");
+}
+
+void usage(session& s) {
+  say(s, "Usage: KCC <kc file> [flag] \n");
+  say(s, "Where [flag] is one of the following: \n");
+  say(s, "        q   Quiet mode - no output. \n");
+  say(s, "        v   Super-Verbose mode - more output than you want. \n \n");
+}
+
+void choosemode(session& s) {
+  struct row {
+    const char* name;
+    kcc::mode m;
+    const char* keyword;
+  };
+  static const row rows[] = {{"EFFECTS", mode::effects, "EFFECT"},
+                             {"STARTUP", mode::startup, "SCRIPT"},
+                             {"ENEMIES", mode::enemies, "ENEMY"}};
+  s.mode = mode::map;
+  s.scriptkeyword = "EVENT";
+  for (const row& r : rows)
+    if (s.basename == r.name) {
+      s.mode = r.m;
+      s.scriptkeyword = r.keyword;
+    }
+}
+
+// Reads a whole text into sourcebuf, which ends at the text's first NUL byte.
+void loadtext(session& s, const std::string& path) {
+  auto bytes = path.empty() ? std::nullopt : readfile(path);
+  if (!bytes) inputerror(s);
+  trace(s, "Reading source file into memory... \n");
+  s.sourcebuf.assign(bytes->begin(), bytes->end());
+  std::size_t nul = s.sourcebuf.find('\0');
+  if (nul != std::string::npos) s.sourcebuf.resize(nul);
+  s.codebuf.assign(codesize, 0);
+  if (s.sourcebuf.size() >= sourcesize) compileerror(s, "error: Source text too large.");
+}
+
+int compile(session& s, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    banner(s);
+    usage(s);
+    return 255;
+  }
+  if (args.size() > 2) {
+    say(s, "KCC: Too many parameters. \n");
+    return 255;
+  }
+  if (args.size() == 2) {
+    s.quietmode = args[1][0] == 'q';
+    s.verbosemode = args[1][0] == 'v';
+  }
+  const std::string& name = args[0];
+  if (name.size() >= basenamesize) compileerror(s, "error: Source name too long.");
+  s.basename = name;
+  for (char& c : s.basename)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  choosemode(s);
+  banner(s);
+
+  s.sourcename = sourcepath(s, name + ".kc");
+  loadtext(s, s.sourcename);
+  preprocess(s);
+  loadtext(s, sourcepath(s, tempname));
+  buildchrtable(s);
+  compileall(s);
+  writeoutput(s);
+  removefile(s, errorname);
+  removefile(s, tempname);
+  return 0;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const options& o) {
+  session s;
+  s.dir = o.dir;
+  s.console = o.console;
+  try {
+    return compile(s, args);
+  } catch (const stop& e) {
+    return e.status;
+  }
+}
+
+}  // namespace kcc

@@ -1,0 +1,113 @@
+// The writers of the system script files and of a map's event block.
+#include "compiler/output.h"
+
+#include <cstdio>
+
+#include "dosfile/gamepath.h"
+#include "dosfile/lebytes.h"
+
+namespace kcc {
+
+namespace {
+
+constexpr std::uint8_t mapversion = 4;
+constexpr std::size_t mapheadersize = 100;
+constexpr std::size_t zonessize = 128 * 52;
+constexpr std::size_t chrlistsize = 100 * 13;
+constexpr std::size_t entitysize = 88;
+
+[[noreturn]] void outputerror(session& s, const std::string& message) {
+  if (!s.quietmode) {
+    say(s, message + " \n");
+  } else if (FILE* f = std::fopen(hostpath(s, errorname).c_str(), "w")) {
+    std::fprintf(f, "%s\n", message.c_str());
+    std::fclose(f);
+  }
+  removefile(s, tempname);
+  throw stop{255};
+}
+
+std::string mapfilename(const session& s) { return s.basename + ".MAP"; }
+
+std::string outputname(mode m) {
+  switch (m) {
+    case mode::effects: return "EFFECTS.KCS";
+    case mode::startup: return "STARTUP.KCS";
+    case mode::enemies: return "ENEMIES.KCS";
+    case mode::map: break;
+  }
+  return "";
+}
+
+void writemapevents(session& s) {
+  std::string name = mapfilename(s);
+  std::string path = sourcepath(s, name);
+  std::optional<std::vector<std::uint8_t>> map;
+  if (!path.empty()) map = readfile(path);
+  if (!map) outputerror(s, format("*error* Could not open MAP file %s.", name.c_str()));
+  mapwalk w = findmapevents(*map, name);
+  if (!w.error.empty()) outputerror(s, w.error);
+  if (!replacefile(path, replaceevents(std::move(*map), w.pos, scriptblock(s))))
+    outputerror(s, format("*error* Could not write %s.", name.c_str()));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scriptblock(const session& s) {
+  dosfile::Writer w;
+  w.u32(static_cast<std::uint32_t>(s.scriptcount));
+  for (std::int32_t k = 0; k < s.scriptcount; ++k)
+    w.u32(static_cast<std::uint32_t>(s.scriptofs[static_cast<std::size_t>(k)]));
+  w.bytes(s.codebuf.data(), s.emitptr);
+  return w.out;
+}
+
+mapwalk findmapevents(const std::vector<std::uint8_t>& map, const std::string& name) {
+  mapwalk w;
+  auto tooshort = [&] {
+    w.error = format("*error* %s is too short for its sections.", name.c_str());
+    return w;
+  };
+  dosfile::Reader r(map);
+  if (map.size() < mapheadersize) return tooshort();
+  if (map[0] != mapversion) {
+    w.error = format("*error* %s is not a version 4 MAP file.", name.c_str());
+    return w;
+  }
+  r.pos = 68;
+  const std::uint64_t width = r.u16();
+  const std::uint64_t height = r.u16();
+  const std::uint64_t cells = width * height;
+  const std::uint64_t entitypos = mapheadersize + 5 * cells + zonessize + chrlistsize;
+  if (entitypos + 4 > map.size()) return tooshort();
+  r.pos = static_cast<std::size_t>(entitypos);
+  const std::uint64_t entitycount = r.u32();
+  const std::uint64_t movepos = entitypos + 4 + entitysize * entitycount;
+  if (movepos + 5 > map.size()) return tooshort();
+  r.pos = static_cast<std::size_t>(movepos);
+  const std::uint64_t movecount = r.u8();
+  const std::uint64_t movesize = r.u32();
+  const std::uint64_t eventpos = movepos + 5 + 4 * movecount + movesize;
+  if (eventpos > map.size()) return tooshort();
+  w.pos = static_cast<std::size_t>(eventpos);
+  return w;
+}
+
+std::vector<std::uint8_t> replaceevents(std::vector<std::uint8_t> map, std::size_t pos,
+                                        const std::vector<std::uint8_t>& block) {
+  if (map.size() < pos + block.size()) map.resize(pos + block.size());
+  std::copy(block.begin(), block.end(), map.begin() + static_cast<std::ptrdiff_t>(pos));
+  return map;
+}
+
+void writeoutput(session& s) {
+  if (s.mode == mode::map) {
+    writemapevents(s);
+    return;
+  }
+  std::string name = outputname(s.mode);
+  if (!replacefile(hostpath(s, name), scriptblock(s)))
+    outputerror(s, format("*error* Could not write %s.", name.c_str()));
+}
+
+}  // namespace kcc

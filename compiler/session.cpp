@@ -1,0 +1,109 @@
+// Console output, the error reports and the file helpers of a compiler run.
+#include "compiler/session.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "dosfile/gamepath.h"
+
+namespace kcc {
+
+std::string format(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  va_end(ap);
+  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
+  va_end(ap2);
+  return out;
+}
+
+void say(session& s, const std::string& text) {
+  if (s.quietmode || !s.console) return;
+  *s.console << text;
+  s.console->flush();
+}
+
+void trace(session& s, const std::string& text) {
+  if (s.verbosemode) say(s, text);
+}
+
+std::string hostpath(const session& s, const std::string& dosname) {
+  if (auto p = dosfile::target(dosname, s.dir)) return *p;
+  // A name that leaves the directory (typed on the command line, say) is used as it stands.
+  std::filesystem::path p(dosname);
+  return p.is_absolute() ? dosname : (std::filesystem::path(s.dir) / p).string();
+}
+
+std::string sourcepath(const session& s, const std::string& dosname) {
+  if (auto p = dosfile::find(dosname, s.dir)) return *p;
+  if (dosfile::inside(dosname)) return "";
+  std::filesystem::path p(dosname);
+  std::string host = p.is_absolute() ? dosname : (std::filesystem::path(s.dir) / p).string();
+  std::error_code ec;
+  return std::filesystem::is_regular_file(host, ec) ? host : "";
+}
+
+std::optional<std::vector<std::uint8_t>> readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void removefile(const session& s, const std::string& dosname) {
+  if (auto p = dosfile::find(dosname, s.dir)) std::remove(p->c_str());
+}
+
+static void writeerrortxt(session& s, const std::string& line) {
+  if (FILE* f = std::fopen(hostpath(s, errorname).c_str(), "w")) {
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+  }
+}
+
+void compileerror(session& s, const std::string& message) {
+  if (!s.quietmode)
+    say(s, format("%s (%d) \n", message.c_str(), s.lex.linenumber));
+  else
+    writeerrortxt(s, format("%s (%d)\n", message.c_str(), s.lex.linenumber));
+  removefile(s, tempname);
+  throw stop{255};
+}
+
+void expectederror(session& s, const std::string& expected) {
+  if (!s.quietmode)
+    say(s, format("error: %s expected, %s got (%d)", expected.c_str(), s.lex.tokentext.c_str(),
+                  s.lex.linenumber));
+  else
+    writeerrortxt(s, format("error: %s expected, %s got (%d) \n", expected.c_str(),
+                            s.lex.tokentext.c_str(), s.lex.linenumber));
+  throw stop{255};
+}
+
+void inputerror(session& s) {
+  say(s, "*error* Could not open input file. \n");
+  throw stop{255};
+}
+
+bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string fresh = path + ".$$$";
+  FILE* f = std::fopen(fresh.c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok) ok = std::rename(fresh.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(fresh.c_str());
+  return ok;
+}
+
+}  // namespace kcc

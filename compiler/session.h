@@ -1,0 +1,106 @@
+// The compiler's state for one run, the console, and the two ways a run stops with an error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kcc {
+
+// The text limit of the source buffer: a text must be shorter, so that a NUL ends it.
+inline constexpr std::size_t sourcesize = 200000;
+inline constexpr std::size_t codesize = 200000;
+inline constexpr int maxscripts = 1024;
+inline constexpr std::size_t basenamesize = 100;
+
+inline constexpr const char* tempname = "$$TMEP$$.MA_";
+inline constexpr const char* errorname = "ERROR.TXT";
+
+enum class mode { effects, startup, enemies, map };
+
+// Thrown once an error has been reported; the driver turns it into the exit status.
+struct stop {
+  int status;
+};
+
+// The lexer's state: one token of look-ahead read straight from the text.
+struct lexstate {
+  std::size_t srcptr = 0;
+  std::string tokentext;
+  std::uint8_t tokenkind = 0;  // tokident, toknumber, tokoperator, tokkeyword, tokbuiltin
+  std::uint8_t varclass = 0;   // 5, 6, 7, or 0 for none
+  std::int32_t builtinindex = 0;
+  std::int32_t numbervalue = 0;
+  std::int32_t varnumber = 0;  // the variable's number within its class
+  std::int32_t linenumber = 1;
+};
+
+inline constexpr std::uint8_t tokident = 1;
+inline constexpr std::uint8_t toknumber = 2;
+inline constexpr std::uint8_t tokoperator = 3;
+inline constexpr std::uint8_t tokkeyword = 4;  // keywords and variables
+inline constexpr std::uint8_t tokbuiltin = 5;
+
+struct label {
+  std::string name;     // at most 39 bytes of the token text
+  std::int32_t offset;  // in the code, or the position of a GOTO's target field
+  std::int32_t line;
+};
+inline constexpr std::size_t labeltablesize = 200;
+inline constexpr std::size_t labelnamesize = 40;
+
+struct session {
+  // Where the run's files live and where its messages go.
+  std::string dir = ".";
+  std::ostream* console = nullptr;
+
+  std::string basename;  // upper-cased command-line name, at most 99 bytes
+  bool quietmode = false;
+  bool verbosemode = false;
+  kcc::mode mode = mode::map;
+  std::string scriptkeyword = "EVENT";
+  std::string sourcename;  // the host path of the source, for the include checks
+
+  std::string sourcebuf;  // the text, up to (not including) its first NUL
+  std::vector<std::uint8_t> codebuf;
+  std::size_t emitptr = 0;
+  std::int32_t scriptcount = 0;
+  std::vector<std::int32_t> scriptofs;
+
+  lexstate lex;  // lex.linenumber is the run's `linenumber`
+  bool inscript = false;
+  int depth = 0;        // nesting of the statement or expression being compiled
+  bool warned = false;  // the warning on text outside scripts was printed
+
+  std::vector<label> labeltable;
+  std::vector<label> gototable;
+};
+
+// Printed unless quiet.
+void say(session& s, const std::string& text);
+// Printed in verbose mode only.
+void trace(session& s, const std::string& text);
+// printf into a string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reports message with the current line and ends the run (status 255).
+[[noreturn]] void compileerror(session& s, const std::string& message);
+// The lexer's report of a missing token; it leaves the temporary file behind.
+[[noreturn]] void expectederror(session& s, const std::string& expected);
+// "*error* Could not open input file." (not in quiet mode) and status 255.
+[[noreturn]] void inputerror(session& s);
+
+// Files of the current directory, names matched without regard to case.
+std::string hostpath(const session& s, const std::string& dosname);  // existing or to create
+// The host path of an existing file: matched in the directory, or a name leaving it (one
+// typed on the command line) as it stands; empty when there is none.
+std::string sourcepath(const session& s, const std::string& dosname);
+std::optional<std::vector<std::uint8_t>> readfile(const std::string& path);
+void removefile(const session& s, const std::string& dosname);
+// Writes the whole file through a new file beside it renamed over the old one, so that a
+// failed write leaves the old file as it was. False on failure.
+bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace kcc
