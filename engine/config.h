@@ -28,4 +28,8 @@ struct setupconfig {
 
 extern setupconfig config;
 
+// Reads "SETUP.CFG" over the values in `config`: keys and values in any order, ending at
+// the end of the file or at the first word that is no key.
+void readsetup();
+
 }  // namespace kolma

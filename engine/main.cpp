@@ -1,3 +1,7 @@
-#include "engine/fatal.h"
+// The engine's entry point: start-up, then the start-up script for as long as it lives.
+#include "engine/startup.h"
 
-int main() { kolma::fatal("KOLMA start-up is not built yet"); }
+int main(int argc, char** argv) {
+  kolma::startup(argc, argv);
+  kolma::runforever();
+}

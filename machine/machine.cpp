@@ -1,7 +1,421 @@
+// The machine's core: the clock and the delivery of interrupts, the screen memory and DAC,
+// the input script, the frame trace; the SDL side lives in sdlwindow.cpp.
 #include "machine/machine.h"
 
-// Placeholder until the backends land: nothing is ever due.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "machine/inputscript.h"
+#include "machine/pngfile.h"
+#include "machine/sdlwindow.h"
+
 namespace machine {
-void poll() {}
-void idle() {}
+
+namespace {
+
+constexpr std::int64_t tick_us = 10000;                // 100 Hz
+constexpr std::int64_t headlessepoch = 946684800;      // 2000-01-01 00:00:00 UTC
+constexpr std::int64_t defaultticks = 60000;
+constexpr std::int64_t sdlpump_us = 1000;              // SDL events read at most this often
+constexpr std::int64_t sdlframe_us = 1000000 / 70;     // palette changes shown at most this often
+
+// The 16 colours of the text screen, as the DAC holds them in text mode (6 bits each).
+constexpr std::uint8_t textcolours[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+struct clockstate {
+  std::int64_t now_us = 0;  // virtual when headless, else steady time since configure()
+  bool timerrunning = false;
+  std::int64_t timerorigin_us = 0;
+  std::uint32_t delivered = 0;  // ticks handed to the handler since starttimer()
+  bool intimer = false;
+  std::chrono::steady_clock::time_point realorigin;
+  std::int64_t lastpump_us = -sdlpump_us;
+  std::int64_t lastpresent_us = -sdlframe_us;
+};
+
+struct screenstate {
+  int mode = 3;
+  std::uint8_t vram[64000] = {};
+  std::uint8_t dac[768] = {};
+  bool dirty = false;  // the window shows an older palette
+};
+
+struct scriptstate {
+  std::vector<scriptevent> events;
+  std::size_t next = 0;
+  std::string startdir;
+  std::string tracepath;
+  FILE* trace = nullptr;
+};
+
+struct joystate {
+  bool present = false;
+  int xcount = 0, ycount = 0;
+  std::uint8_t buttons = 0;  // bits 0..3: buttons 1..4 pressed
+};
+
+struct handlers {
+  void (*error)(const std::string&) = nullptr;
+  void (*quit)() = nullptr;
+  void (*keyboard)(std::uint8_t) = nullptr;
+  void (*timer)() = nullptr;
+  void (*dacobserver)(const std::uint8_t*) = nullptr;
+};
+
+struct machinestate {
+  bool configured = false;
+  bool opened = false;
+  bool isheadless = true;
+  std::string pendingerror;
+  clockstate clock;
+  screenstate screen;
+  scriptstate script;
+  joystate joy;
+  handlers on;
+};
+
+machinestate m;
+
+[[noreturn]] void failwith(const std::string& message) {
+  if (m.on.error) m.on.error(message);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(255);
+}
+
+void settextpalette() {
+  std::memset(m.screen.dac, 0, sizeof m.screen.dac);
+  for (int i = 0; i < 16; ++i) std::memcpy(m.screen.dac + 3 * i, textcolours[i], 3);
+}
+
+std::string absolute(const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute() || m.script.startdir.empty()) return path;
+  return (std::filesystem::path(m.script.startdir) / p).string();
+}
+
+void quit() {
+  if (m.on.quit) m.on.quit();
+  failwith("Exiting: the machine was switched off.");
+}
+
+// The frame as it is shown: the screen memory through the DAC, 6 bits widened to 8.
+std::vector<std::uint8_t> rgbframe() {
+  std::vector<std::uint8_t> rgb(64000 * 3);
+  for (int i = 0; i < 64000; ++i)
+    for (int c = 0; c < 3; ++c) {
+      std::uint8_t v = m.screen.dac[3 * m.screen.vram[i] + c] & 63;
+      rgb[3 * i + c] = static_cast<std::uint8_t>((v << 2) | (v >> 4));
+    }
+  return rgb;
+}
+
+void fire(const scriptevent& e) {
+  switch (e.what) {
+    case scriptevent::down:
+    case scriptevent::up:
+      if (m.on.keyboard)
+        m.on.keyboard(static_cast<std::uint8_t>(e.code | (e.what == scriptevent::up ? 0x80 : 0)));
+      break;
+    case scriptevent::shot:
+      if (!writeshot(absolute(e.file))) std::fprintf(stderr, "KOLMA_INPUT: cannot write %s\n", e.file.c_str());
+      break;
+    case scriptevent::end:
+      quit();
+  }
+}
+
+std::int64_t elapsedticks() {
+  if (!m.clock.timerrunning) return -1;
+  return (m.clock.now_us - m.clock.timerorigin_us) / tick_us;
+}
+
+struct timerguard {
+  timerguard() { m.clock.intimer = true; }
+  ~timerguard() { m.clock.intimer = false; }
+};
+
+// Everything that is due at the current time, in order: the script's events of a tick
+// come right after that tick's interrupt.
+void deliver() {
+  if (!m.clock.timerrunning) return;
+  for (;;) {
+    std::int64_t elapsed = elapsedticks();
+    if (m.script.next < m.script.events.size()) {
+      const scriptevent& e = m.script.events[m.script.next];
+      // A blocked timer (a long hooked event) does not hold the script back.
+      std::int64_t reached = m.clock.intimer ? elapsed : static_cast<std::int64_t>(m.clock.delivered);
+      if (e.tick <= reached) {
+        ++m.script.next;
+        fire(e);
+        continue;
+      }
+    }
+    if (!m.clock.intimer && static_cast<std::int64_t>(m.clock.delivered) < elapsed) {
+      ++m.clock.delivered;
+      if (m.on.timer) {
+        timerguard guard;
+        m.on.timer();
+      }
+      continue;
+    }
+    return;
+  }
+}
+
+void keyfromwindow(std::uint8_t byte) {
+  if (m.on.keyboard) m.on.keyboard(byte);
+}
+
+void updateclock(std::int64_t step) {
+  if (m.isheadless) {
+    m.clock.now_us += step;
+    return;
+  }
+  m.clock.now_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - m.clock.realorigin)
+                       .count();
+  if (!m.opened) return;
+  if (m.clock.now_us - m.clock.lastpump_us >= sdlpump_us) {
+    m.clock.lastpump_us = m.clock.now_us;
+    sdl::pumpevents(keyfromwindow, quit);
+  }
+  if (m.screen.dirty && m.screen.mode == 0x13 &&
+      m.clock.now_us - m.clock.lastpresent_us >= sdlframe_us) {
+    m.clock.lastpresent_us = m.clock.now_us;
+    m.screen.dirty = false;
+    sdl::present(m.screen.vram, m.screen.dac);
+  }
+}
+
+// Time of the next interrupt: the next tick, or a tick's time when the timer is off.
+std::int64_t nextdue() {
+  if (!m.clock.timerrunning) return m.clock.now_us + tick_us;
+  return m.clock.timerorigin_us + (elapsedticks() + 1) * tick_us;
+}
+
+// Moves the clock to `target` (headless: at once, delivering each tick on the way; real:
+// sleeping), then delivers.
+void waituntil(std::int64_t target) {
+  for (;;) {
+    updateclock(0);
+    if (m.clock.now_us >= target) break;
+    std::int64_t step = std::min(target, nextdue());
+    if (m.isheadless)
+      m.clock.now_us = step;
+    else
+      sdl::sleepmicroseconds(std::min<std::int64_t>(step - m.clock.now_us, sdlpump_us));
+    deliver();
+  }
+  deliver();
+}
+
+}  // namespace
+
+void configure() {
+  if (m.script.trace) std::fclose(m.script.trace);
+  m = machinestate{};
+  m.configured = true;
+  m.clock.realorigin = std::chrono::steady_clock::now();
+  settextpalette();
+  std::error_code ec;
+  m.script.startdir = std::filesystem::current_path(ec).string();
+  const char* platform = std::getenv("KOLMA_PLATFORM");
+  m.isheadless = platform && std::string(platform) == "headless";
+  if (const char* input = std::getenv("KOLMA_INPUT"); input && *input) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      m.pendingerror = std::string("KOLMA_INPUT: cannot read ") + input;
+    } else {
+      std::stringstream text;
+      text << in.rdbuf();
+      parsedscript parsed = parseinputscript(text.str());
+      m.pendingerror = parsed.error;
+      m.script.events = std::move(parsed.events);
+    }
+  }
+  bool hasend = false;
+  for (const scriptevent& e : m.script.events) hasend |= e.what == scriptevent::end;
+  if (m.isheadless && !hasend) {
+    std::int64_t endtick = defaultticks;
+    if (const char* t = std::getenv("KOLMA_TICKS"); t && *t) {
+      char* stop = nullptr;
+      long long v = std::strtoll(t, &stop, 10);
+      if (*stop || v < 0) m.pendingerror = std::string("KOLMA_TICKS: \"") + t + "\" is no tick count";
+      endtick = v;
+    }
+    scriptevent e;
+    e.what = scriptevent::end;
+    e.tick = endtick;
+    m.script.events.push_back(e);  // after every other event at that tick
+  }
+  if (const char* trace = std::getenv("KOLMA_TRACE"); trace && *trace) m.script.tracepath = trace;
+}
+
+void open() {
+  if (!m.configured) configure();
+  if (!m.pendingerror.empty()) failwith(m.pendingerror);
+  if (!m.script.tracepath.empty()) {
+    m.script.trace = std::fopen(m.script.tracepath.c_str(), "a");
+    if (!m.script.trace) failwith("KOLMA_TRACE: cannot write " + m.script.tracepath);
+  }
+  if (!m.isheadless) {
+    std::string error = sdl::open();
+    if (!error.empty()) failwith(error);
+  }
+  m.opened = true;
+}
+
+void close() {
+  if (m.script.trace) {
+    std::fclose(m.script.trace);
+    m.script.trace = nullptr;
+  }
+  if (m.opened && !m.isheadless) sdl::close();
+  m.opened = false;
+}
+
+bool headless() { return m.isheadless; }
+
+void seterrorhandler(void (*handler)(const std::string&)) { m.on.error = handler; }
+void setquithandler(void (*handler)()) { m.on.quit = handler; }
+void setkeyboardhandler(void (*handler)(std::uint8_t)) { m.on.keyboard = handler; }
+void settimerhandler(void (*handler)()) { m.on.timer = handler; }
+
+void starttimer() {
+  updateclock(0);
+  m.clock.timerrunning = true;
+  m.clock.timerorigin_us = m.clock.now_us;
+  m.clock.delivered = 0;
+  deliver();  // the script's events of tick 0
+}
+
+void stoptimer() { m.clock.timerrunning = false; }
+
+std::uint32_t ticks() { return m.clock.delivered; }
+
+void poll() {
+  updateclock(pollstep_us);
+  deliver();
+}
+
+void idle() { waituntil(nextdue()); }
+
+void delay(int ms) {
+  updateclock(0);
+  waituntil(m.clock.now_us + static_cast<std::int64_t>(ms) * 1000);
+}
+
+std::int64_t wallclockseconds() {
+  if (m.isheadless) return headlessepoch + m.clock.now_us / 1000000;
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void setmode(int mode) {
+  poll();
+  m.screen.mode = mode;
+  std::memset(m.screen.vram, 0, sizeof m.screen.vram);
+  if (mode == 0x13) {
+    if (!m.isheadless && m.opened && !sdl::haswindow()) {
+      std::string error = sdl::openwindow();
+      if (!error.empty()) failwith(error);
+    }
+    m.screen.dirty = true;
+  } else {
+    settextpalette();
+    if (!m.isheadless && m.opened) sdl::closewindow();
+  }
+}
+
+int mode() { return m.screen.mode; }
+
+namespace {
+// FNV-1a over the shown frame and the palette.
+std::uint64_t framehash() {
+  std::uint64_t h = 14695981039346656037ULL;
+  auto add = [&h](const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  };
+  add(m.screen.vram, sizeof m.screen.vram);
+  add(m.screen.dac, sizeof m.screen.dac);
+  return h;
+}
+}  // namespace
+
+void showframe(const std::uint8_t* pixels, int stride) {
+  for (int y = 0; y < 200; ++y) std::memcpy(m.screen.vram + 320 * y, pixels + y * stride, 320);
+  if (m.script.trace) {
+    std::fprintf(m.script.trace, "%u %016llx\n", m.clock.delivered,
+                 static_cast<unsigned long long>(framehash()));
+    std::fflush(m.script.trace);
+  }
+  if (!m.isheadless && m.opened && m.screen.mode == 0x13) {
+    updateclock(0);
+    m.clock.lastpresent_us = m.clock.now_us;
+    m.screen.dirty = false;
+    sdl::present(m.screen.vram, m.screen.dac);
+  }
+  poll();
+}
+
+void setdac(const std::uint8_t* palette) {
+  for (int i = 0; i < 768; ++i) m.screen.dac[i] = palette[i] & 63;
+  m.screen.dirty = true;
+  if (m.on.dacobserver) m.on.dacobserver(m.screen.dac);
+  poll();
+}
+
+void getdac(std::uint8_t* palette) {
+  std::memcpy(palette, m.screen.dac, 768);
+  poll();
+}
+
+void waitretrace() {
+  updateclock(0);
+  // Retraces start at k / 70 s.
+  std::int64_t k = m.clock.now_us * 70 / 1000000 + 1;
+  waituntil((k * 1000000 + 69) / 70);
+}
+
+bool writeshot(const std::string& path) {
+  if (!m.isheadless && m.opened && sdl::haswindow())
+    return sdl::present(m.screen.vram, m.screen.dac, path);
+  std::vector<std::uint8_t> rgb = rgbframe();
+  return writepng(path, rgb.data(), 320, 200);
+}
+
+joystickreading readjoystick() {
+  poll();
+  if (!m.isheadless) return sdl::readjoystick();
+  joystickreading r;
+  if (!m.joy.present) {
+    r.xcount = r.ycount = 65500;
+    return r;
+  }
+  r.xdone = r.ydone = true;
+  r.xcount = m.joy.xcount;
+  r.ycount = m.joy.ycount;
+  r.port = static_cast<std::uint8_t>(0x0F | ((~m.joy.buttons & 0x0F) << 4));
+  return r;
+}
+
+void setheadlessjoystick(bool present, int xcount, int ycount, std::uint8_t buttons) {
+  m.joy.present = present;
+  m.joy.xcount = xcount;
+  m.joy.ycount = ycount;
+  m.joy.buttons = buttons;
+}
+
+void setdacobserver(void (*observer)(const std::uint8_t*)) { m.on.dacobserver = observer; }
+
 }  // namespace machine

@@ -1,0 +1,95 @@
+// The palette: DAC writes, scaling, the timed fades, "KOLMA.PAL", "TRANS.TBL", grey ramps.
+#include "engine/palette.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dosfile/gamepath.h"
+#include "engine/config.h"
+#include "engine/display.h"
+#include "engine/fatal.h"
+#include "engine/timer.h"
+#include "machine/machine.h"
+
+namespace kolma {
+
+std::uint8_t activepalette[palettesize];
+std::uint8_t scaledpalette[palettesize];
+std::uint8_t refpalette[palettesize];
+std::uint8_t boxtable[256];
+std::uint8_t gradienttable[256];
+std::uint8_t sparegradient[256];
+std::uint8_t transtable[transtablesize];
+std::int8_t fade = 1;
+std::int8_t cancelfade = 0;
+
+void setpalette(const std::uint8_t* palette) {
+  if (config.waitvrt) waitretrace();
+  machine::setdac(palette);
+}
+
+void getpalette() { machine::getdac(activepalette); }
+
+void scalepalette(unsigned level) {
+  for (int i = 0; i < palettesize; ++i)
+    scaledpalette[i] = static_cast<std::uint8_t>(level * activepalette[i] / 63);
+  setpalette(scaledpalette);
+}
+
+namespace {
+// Steps 1 and 2 of both fades: FADE off or a cancelled fade leave the palette alone.
+bool fadewanted() {
+  if (fade == 0) return false;
+  if (cancelfade != 0) {
+    --cancelfade;
+    return false;
+  }
+  return true;
+}
+constexpr std::uint32_t fadeticks = 30;
+}  // namespace
+
+void fadein() {
+  if (!fadewanted()) return;
+  pendingticks = 0;
+  // Each palette write is a delivery point, so the ticks come in while the loop runs.
+  while (pendingticks < fadeticks) scalepalette(pendingticks * 64 / fadeticks);
+  scalepalette(63);
+}
+
+void fadeout() {
+  if (!fadewanted()) return;
+  pendingticks = 0;
+  while (pendingticks < fadeticks)
+    scalepalette(std::min(63u, 64 - pendingticks * 64 / fadeticks));
+  scalepalette(0);
+}
+
+void greyramp(std::uint8_t* table, int lo, int hi, int invert) {
+  for (int i = 0; i < 256; ++i) {
+    int sum = refpalette[3 * i] + refpalette[3 * i + 1] + refpalette[3 * i + 2];
+    int c = (hi - lo) * sum / 192;
+    table[i] = static_cast<std::uint8_t>(invert ? hi - c : lo + c);
+  }
+}
+
+namespace {
+// The whole of a fixed-size game file, or a fatal error naming it.
+void readexactly(const char* name, std::uint8_t* out, std::size_t size) {
+  auto bytes = dosfile::readall(name);
+  if (!bytes) fatal(std::string("Fatal error: ") + name + " not found");
+  if (bytes->size() < size)
+    fatal(std::string("Fatal error: ") + name + " is too short (" +
+          std::to_string(bytes->size()) + " of " + std::to_string(size) + " bytes)");
+  std::memcpy(out, bytes->data(), size);
+}
+}  // namespace
+
+void loadpalette() {
+  readexactly("KOLMA.PAL", refpalette, palettesize);
+  greyramp(boxtable, 141, 159, 1);
+  greyramp(sparegradient, 0, 31, 0);
+  readexactly("TRANS.TBL", transtable, transtablesize);
+}
+
+}  // namespace kolma

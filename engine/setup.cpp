@@ -1,0 +1,159 @@
+// readsetup: "SETUP.CFG" read over the defaults.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "dosfile/gamepath.h"
+#include "engine/config.h"
+#include "engine/fatal.h"
+#include "engine/keyboard.h"
+#include "engine/startup.h"
+#include "machine/machine.h"
+
+namespace kolma {
+
+namespace {
+
+// Whitespace-separated words of the file; `next` keeps its place for the one key whose
+// unreadable value is left for the next word.
+struct tokens {
+  const std::vector<std::uint8_t>& text;
+  std::size_t pos = 0;
+
+  bool next(std::string& word) {
+    while (pos < text.size() && std::isspace(text[pos])) ++pos;
+    if (pos >= text.size()) return false;
+    std::size_t start = pos;
+    while (pos < text.size() && !std::isspace(text[pos])) ++pos;
+    word.assign(text.begin() + static_cast<std::ptrdiff_t>(start),
+                text.begin() + static_cast<std::ptrdiff_t>(pos));
+    // The word also lands in tokenbuf, cut to its size.
+    std::size_t n = std::min<std::size_t>(word.size(), tokenbufsize - 1);
+    std::memcpy(tokenbuf, word.data(), n);
+    tokenbuf[n] = '\0';
+    return true;
+  }
+};
+
+// A decimal integer as the run time's atoi reads it: a sign, then digits up to the first
+// other character; no digits give 0. Wraps at 32 bits instead of overflowing.
+std::uint32_t decimal(const std::string& word, bool* anydigits = nullptr) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  std::uint32_t v = 0;
+  bool digits = false;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+    v = v * 10u + static_cast<std::uint32_t>(word[i] - '0');
+    digits = true;
+  }
+  if (anydigits) *anydigits = digits;
+  return negative ? 0u - v : v;
+}
+
+enum class kind { u8, i32, u16, flag8, flag32, bit, kb, jb };
+struct key {
+  const char* name;
+  kind form;
+  void* field;
+};
+
+const key keytable[] = {
+    {"waitvrt", kind::u8, &config.waitvrt},
+    {"ksp", kind::i32, &config.ksp},
+    {"map", kind::i32, &config.map},
+    {"mapkc", kind::i32, &config.mapkc},
+    {"kcbuf", kind::i32, &config.kcbuf},
+    {"speeddemon", kind::flag8, &config.speeddemon},
+    {"meseta", kind::flag8, &config.meseta},
+    {"kspspeed", kind::flag32, &config.kspspeed},
+    {"joystick", kind::u8, &config.joystick},
+    {"kb1", kind::kb, &config.kb[0]},
+    {"kb2", kind::kb, &config.kb[1]},
+    {"kb3", kind::kb, &config.kb[2]},
+    {"kb4", kind::kb, &config.kb[3]},
+    {"jb1", kind::jb, &config.jb[0]},
+    {"jb2", kind::jb, &config.jb[1]},
+    {"jb3", kind::jb, &config.jb[2]},
+    {"jb4", kind::jb, &config.jb[3]},
+    {"sounddevice", kind::u16, &config.sounddevice},
+    {"mixrate", kind::u16, &config.mixrate},
+    {"dmabufsize", kind::u16, &config.dmabufsize},
+    {"forcemono", kind::bit, &config.forcemono},
+    {"force8bit", kind::bit, &config.force8bit},
+    {"interpolate", kind::bit, &config.interpolate},
+    {"volume", kind::u8, &config.volume},
+};
+
+const key* findkey(const std::string& word) {
+  for (const key& k : keytable)
+    if (word == k.name) return &k;
+  return nullptr;
+}
+
+// Reads one key's value (or sets its flag); false when the file ends or a value word
+// must be read again as the next key.
+bool readvalue(const key& k, tokens& in) {
+  std::string word;
+  switch (k.form) {
+    case kind::flag8: *static_cast<std::uint8_t*>(k.field) = 1; return true;
+    case kind::flag32: *static_cast<std::int32_t*>(k.field) = 1; return true;
+    case kind::bit: *static_cast<bool*>(k.field) = true; return true;
+    default: break;
+  }
+  std::size_t before = in.pos;
+  if (!in.next(word)) return false;
+  switch (k.form) {
+    case kind::u8: *static_cast<std::uint8_t*>(k.field) = static_cast<std::uint8_t>(decimal(word)); break;
+    case kind::u16: *static_cast<std::uint16_t*>(k.field) = static_cast<std::uint16_t>(decimal(word)); break;
+    case kind::i32: *static_cast<std::int32_t*>(k.field) = static_cast<std::int32_t>(decimal(word)); break;
+    case kind::kb:
+    case kind::jb: {
+      // Read as an unsigned number, keeping the low byte; a word that is no number is
+      // not taken and is read again as the next key.
+      bool digits = false;
+      std::uint32_t v = decimal(word, &digits);
+      if (!digits) {
+        in.pos = before;
+        return true;
+      }
+      *static_cast<std::uint8_t*>(k.field) = static_cast<std::uint8_t>(v);
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+// The buttons index the key table and the game port's four buttons: values beyond those
+// would read outside them.
+void checkbuttons() {
+  for (int i = 0; i < 4; ++i) {
+    if (config.kb[i] >= numkeys)
+      fatal("SETUP.CFG: kb" + std::to_string(i + 1) + " " + std::to_string(config.kb[i]) +
+            " is no scan code (0 to 127)");
+    if (config.jb[i] < 1 || config.jb[i] > 4)
+      fatal("SETUP.CFG: jb" + std::to_string(i + 1) + " " + std::to_string(config.jb[i]) +
+            " is no joystick button (1 to 4)");
+  }
+}
+
+}  // namespace
+
+void readsetup() {
+  auto text = dosfile::readall("SETUP.CFG");
+  if (!text) fatal("No SETUP.CFG - Please read SETUP.DOC");
+  tokens in{*text};
+  std::string word;
+  for (;;) {
+    machine::poll();
+    if (keystate[scan::ctrl] && keystate[scan::alt] && keystate[scan::del])
+      fatal("Exiting: CTRL-ALT-DEL pressed.");
+    if (!in.next(word)) break;
+    const key* k = findkey(word);
+    if (!k || !readvalue(*k, in)) break;
+  }
+  checkbuttons();
+}
+
+}  // namespace kolma
