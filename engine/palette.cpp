@@ -2,12 +2,10 @@
 #include "engine/palette.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "dosfile/gamepath.h"
 #include "engine/config.h"
 #include "engine/display.h"
-#include "engine/fatal.h"
+#include "engine/palettefiles.h"
 #include "engine/timer.h"
 #include "machine/machine.h"
 
@@ -73,23 +71,11 @@ void greyramp(std::uint8_t* table, int lo, int hi, int invert) {
   }
 }
 
-namespace {
-// The whole of a fixed-size game file, or a fatal error naming it.
-void readexactly(const char* name, std::uint8_t* out, std::size_t size) {
-  auto bytes = dosfile::readall(name);
-  if (!bytes) fatal(std::string("Fatal error: ") + name + " not found");
-  if (bytes->size() < size)
-    fatal(std::string("Fatal error: ") + name + " is too short (" +
-          std::to_string(bytes->size()) + " of " + std::to_string(size) + " bytes)");
-  std::memcpy(out, bytes->data(), size);
-}
-}  // namespace
-
 void loadpalette() {
-  readexactly("KOLMA.PAL", refpalette, palettesize);
+  readpalette(refpalette);
   greyramp(boxtable, 141, 159, 1);
   greyramp(sparegradient, 0, 31, 0);
-  readexactly("TRANS.TBL", transtable, transtablesize);
+  readtranstable(transtable);
 }
 
 }  // namespace kolma
