@@ -1,7 +1,13 @@
-// The byte-code interpreter: its entries, as the rest of the engine calls them.
+// The byte-code interpreter: its entries, as the rest of the engine calls them, and the
+// read position that the built-ins share with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/scriptfile.h"
 
 namespace kolma {
 
@@ -11,5 +17,38 @@ void runeffect(std::uint16_t n);       // an effect script
 void runstartupscript(std::uint16_t n);
 void runenemyscript(std::uint16_t n);
 void runstartup();                     // the start-up script from its first byte
+
+// The running script: its code block, the next byte to read in it (an offset into the
+// block's code), and the entry it was started as, for messages.
+extern const scriptblock* codebase;
+extern std::uint32_t codeptr;
+extern std::int32_t scriptnumber;
+// Makes block the running code (codeptr is the caller's to set); number names it.
+void setcodebase(const scriptblock* block, std::int32_t number);
+// Set by MAPSWITCH and EXIT: the innermost statement loop clears it and returns.
+extern std::uint8_t stopscript;
+
+// Readers of the byte stream for the built-ins. Reading past the loaded code, a jump
+// outside it and too deep a nesting end the engine with a message naming the script.
+std::uint8_t grabbyte();
+std::int32_t grabdword();
+// Copies the string at codeptr into buffer (size bytes, NUL included): what fits, always
+// terminated; codeptr steps past the whole string and its NUL.
+void grabstring(char* buffer, std::size_t size);
+// The string at codeptr as it stands in the code (without its NUL); steps past it.
+std::string_view grabcodestring();
+std::uint32_t evalexpr();
+void execblock();
+
+// "script 3 of STARTUP.KCS": the running script, for messages of the built-ins.
+std::string scriptname();
+
+// Nesting of statement blocks and of expressions that the interpreter allows.
+constexpr int maxblockdepth = 200;
+constexpr int maxexprdepth = 200;
+
+// For tests and the fuzz target: when not negative, the number of statements that may
+// still run; the one after the last ends the engine through fatal.
+extern std::int64_t statementbudget;
 
 }  // namespace kolma

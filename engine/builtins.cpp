@@ -1,0 +1,100 @@
+// The built-in dispatcher: one handler per routine number, and the routines of script
+// flow that leave the map loop or the program.
+#include "engine/builtins.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "bytecode/builtins.h"
+#include "engine/fatal.h"
+#include "engine/interpreter.h"
+#include "engine/startup.h"
+
+namespace kolma {
+
+namespace {
+
+using handler = void (*)();
+
+[[noreturn]] void unknown() { fatal("*error* Unknown library function in KC code"); }
+
+void nothing() {}
+
+// A routine whose behaviour is not in the engine yet: its arguments are read as for any
+// call, then the engine stops and says which routine the script needed.
+template <int n>
+void notbuilt() {
+  skipbuiltinargs(n);
+  fatal(std::string("*error* Library function ") + bytecode::builtins[n - 1].name +
+        " is not available in this engine");
+}
+
+// EXIT: the calling block ends, and the map loop after its next tick.
+void exitroutine() {
+  leaveflag = 1;
+  stopscript = 1;
+}
+
+// QUIT(message): the message, as much as the token buffer holds, is the exit message.
+void quitroutine() {
+  grabstring(tokenbuf, tokenbufsize);
+  fatal(tokenbuf);
+}
+
+template <std::size_t... i>
+constexpr std::array<handler, bytecode::numbuiltins> allnotbuilt(std::index_sequence<i...>) {
+  return {&notbuilt<static_cast<int>(i) + 1>...};
+}
+
+struct builtroutine {
+  std::uint8_t number;
+  handler run;
+};
+
+// The routines the engine runs; every other number stops at notbuilt.
+constexpr builtroutine built[] = {
+    {bytecode::bireturn, nothing},  // RETURN is never compiled as a call
+    {bytecode::biplayfli, unknown},  // PLAYFLI: compiled, but the engine has no such routine
+    {bytecode::biexit, exitroutine},
+    {bytecode::biquit, quitroutine},
+};
+
+constexpr std::array<handler, bytecode::numbuiltins> makehandlers() {
+  auto table = allnotbuilt(std::make_index_sequence<bytecode::numbuiltins>{});
+  for (const builtroutine& r : built) table[r.number - 1] = r.run;
+  return table;
+}
+
+constexpr std::array<handler, bytecode::numbuiltins> handlers = makehandlers();
+
+}  // namespace
+
+void callbuiltin(std::uint8_t n) {
+  if (n < 1 || n > bytecode::numbuiltins) unknown();
+  handlers[n - 1]();
+}
+
+void skipbuiltinargs(std::uint8_t n) {
+  const bytecode::builtin* b = bytecode::builtinbynumber(n);
+  if (!b) return;
+  for (const char* p = b->args; *p; ++p) {
+    switch (*p) {
+      case bytecode::argexpr: evalexpr(); break;
+      case bytecode::argstring: grabcodestring(); break;
+      case bytecode::argcalllist: {
+        int count = grabbyte();
+        evalexpr();
+        for (int i = 0; i < count; ++i) evalexpr();
+        break;
+      }
+      case bytecode::argitemlist: {
+        int count = grabbyte();
+        for (int i = 0; i < count; ++i) evalexpr();
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace kolma

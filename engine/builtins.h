@@ -1,0 +1,15 @@
+// The built-in routines: the dispatcher of the call statement and its handler table.
+#pragma once
+
+#include <cstdint>
+
+namespace kolma {
+
+// Runs routine n, which reads its own arguments at codeptr. 0, 56 and 90 to 255 end the
+// engine with "*error* Unknown library function in KC code"; 10 does nothing.
+void callbuiltin(std::uint8_t n);
+
+// Reads (and evaluates) the arguments of routine n without acting on them.
+void skipbuiltinargs(std::uint8_t n);
+
+}  // namespace kolma

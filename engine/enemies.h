@@ -1,0 +1,56 @@
+// The five enemy slots that enemy scripts fill, read and animate.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kolma {
+
+struct enemyinfo {
+  char name[11] = {};      // "_" of the file shown as a blank
+  char animfile[13] = {};  // the animation name with ".raw"
+  std::int32_t script = 0;  // ENEMIES.KCS script number
+  std::int32_t baserea = 0;
+  std::int32_t curhp = 0;
+  std::int32_t maxhp = 0;
+  std::int32_t curmp = 0;
+  std::int32_t maxmp = 0;
+  std::int32_t atkbonus = 0;
+  std::int32_t defbonus = 0;
+  std::int32_t str = 0;
+  std::int32_t end = 0;
+  std::int32_t basemag = 0;
+  std::int32_t basemgr = 0;
+  std::int32_t basehit = 0;
+  std::int32_t basedod = 0;
+  std::int32_t basembl = 0;
+  std::int32_t basefer = 0;
+  std::int32_t atk = 0;
+  std::int32_t def = 0;
+  std::int32_t mag = 0;
+  std::int32_t mgr = 0;
+  std::int32_t hit = 0;
+  std::int32_t dod = 0;
+  std::int32_t mbl = 0;
+  std::int32_t fer = 0;
+  std::int32_t rea = 0;
+  std::int32_t xp = 0;
+  std::int32_t gp = 0;
+  std::int32_t framew = 0;
+  std::int32_t frameh = 0;
+  std::int32_t framesize = 0;   // framew x frameh
+  std::int32_t animframe = 0;
+  std::int32_t firstframe = 0;
+  std::int32_t lastframe = 0;
+  std::int32_t animdelay = 0;
+  std::int32_t animcount = 0;
+  std::int32_t animmode = 0;    // 0 still, 1 forward, 2 to and fro, 3 backward, 4 fro and to
+  std::int32_t animstep = 0;    // +1 or -1
+};
+
+constexpr int numenemyslots = 5;
+extern enemyinfo enemyslots[numenemyslots];
+// Each slot's frame strip; empty when the slot has none.
+extern std::vector<std::uint8_t> enemyimages[numenemyslots];
+
+}  // namespace kolma

@@ -1,0 +1,10 @@
+// The roster, the party and its gold.
+#include "engine/party.h"
+
+namespace kolma {
+character roster[rostersize];
+std::uint8_t rostercount = 0;
+std::int8_t numchars = 0;
+std::uint8_t partyorder[maxparty];
+std::int32_t gp = 0;
+}  // namespace kolma
