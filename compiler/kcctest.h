@@ -1,0 +1,73 @@
+// Test helpers: compile a source in a scratch directory through the real driver.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compiler/driver.h"
+#include "fixtures/gamedir.h"
+
+namespace kcctest {
+
+inline std::vector<std::uint8_t> readbytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+struct result {
+  int status = 0;
+  std::string console;
+};
+
+// Runs kcc with the arguments in dir.
+inline result kcc(const fixtures::gamedir& dir, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  kcc::options o;
+  o.dir = dir.path;
+  o.console = &out;
+  result r;
+  r.status = kcc::run(args, o);
+  r.console = out.str();
+  return r;
+}
+
+// The code block of a compiled effects source (what follows the count and the offsets).
+struct effects {
+  int status = 0;
+  std::string console;
+  std::vector<std::uint8_t> file;  // the whole EFFECTS.KCS
+  std::vector<std::uint8_t> code() const {
+    if (file.size() < 4) return {};
+    std::size_t n = file[0] | (file[1] << 8);
+    std::size_t start = 4 + 4 * n;
+    if (start > file.size()) return {};
+    return {file.begin() + static_cast<std::ptrdiff_t>(start), file.end()};
+  }
+};
+
+inline effects compileeffects(const std::string& source,
+                              const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  fixtures::gamedir dir("kcc");
+  dir.write("effects.kc", source);
+  for (const auto& [name, text] : files) dir.write(name, text);
+  result r = kcc(dir, {"effects", "x"});
+  effects e;
+  e.status = r.status;
+  e.console = r.console;
+  e.file = readbytes(dir.file("EFFECTS.KCS"));
+  return e;
+}
+
+// E of a constant: valconst, 4 bytes, xend.
+inline std::vector<std::uint8_t> constexpr_(std::uint32_t v) {
+  return {1, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24), 255};
+}
+
+}  // namespace kcctest
