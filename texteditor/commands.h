@@ -1,0 +1,30 @@
+// The command table: one handler for every command byte, and the commands' names.
+#pragma once
+
+#include <array>
+
+#include "texteditor/editor.h"
+
+namespace tavlo {
+
+extern const std::array<const char*, CommandCount> CommandNames;
+
+// A handler that does nothing and fails: the unused bytes, NoCommand, TwoKeyPrefix,
+// Literal, MacroKey and MacroQuit, and every command not built yet.
+s16 DoNothing(Editor& ed);
+
+// Fills ed.commands: first DoNothing everywhere, then each group of commands its own.
+void BuildCommandTable(Editor& ed);
+// Runs the handler of a command byte; a byte outside the table does nothing.
+s16 Dispatch(Editor& ed, u8 command);
+
+// Each group of commands enters its handlers here.
+void AddRecordCommands(Editor& ed);  // BegFile, BegLine, EndFile, EndLine
+void AddLoopCommands(Editor& ed);    // RepeatCmd
+void AddEditCommands(Editor& ed);    // the editing commands
+void AddFileCommands(Editor& ed);    // loading, saving, quitting
+void AddWindowCommands(Editor& ed);  // windows and scrolling
+
+s16 RepeatCmd(Editor& ed);
+
+}  // namespace tavlo

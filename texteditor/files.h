@@ -1,0 +1,25 @@
+// Opening the files named on the command line or at the prompt, loading their text, and
+// the file commands.
+#pragma once
+
+#include "texteditor/editor.h"
+
+namespace tavlo {
+
+// Result codes: 0 success, −1 nothing named, −2 a file could not be opened, −6 out of memory.
+int LoadFileList(Editor& ed, char* text, u8 flags);
+int OpenFileRecord(Editor& ed, const char* name, char* firstName);
+int ActivateFile(Editor& ed);
+int ActivateByName(Editor& ed, const char* name);
+int LoadTextFile(Editor& ed, const char* name);
+
+s16 EditFile(Editor& ed);
+s16 NextFile(Editor& ed);
+s16 PrevFile(Editor& ed);
+s16 ForceQuitFile(Editor& ed);
+s16 QuitFile(Editor& ed);
+s16 ExitFile(Editor& ed);
+s16 GlobalExit(Editor& ed);
+s16 QuitAll(Editor& ed);
+
+}  // namespace tavlo

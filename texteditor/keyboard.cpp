@@ -1,0 +1,158 @@
+// The key reader, key translation and GetCommand.
+#include "texteditor/keyboard.h"
+
+#include <cstring>
+
+#include "texteditor/keytables.h"
+#include "texteditor/macros.h"
+#include "texteditor/popups.h"
+#include "texteditor/screen.h"
+#include "texteditor/windows.h"
+
+namespace tavlo {
+
+void PollBreak(Editor& ed) {
+  if (ed.backend.takeBreak && ed.backend.takeBreak(ed.backend.self)) ed.loop.BreakFlag = 1;
+}
+
+u8 KeyReady(Editor& ed) {
+  PollBreak(ed);
+  return ed.backend.keyReady && ed.backend.keyReady(ed.backend.self);
+}
+
+textscreen::KeyWord ReadKey(Editor& ed) {
+  ShowScreen(ed);
+  textscreen::KeyWord k = ed.backend.readKey(ed.backend.self);
+  PollBreak(ed);
+  if (textscreen::keyChar(k) == 0xE0 && textscreen::keyScan(k) != ed.keys.RawE0Scan && ed.keys.EnhancedMode)
+    k = static_cast<textscreen::KeyWord>(k & 0xFF00);
+  return k;
+}
+
+void DetectEnhanced(Editor& ed) {
+  // Terminal input is decoded into the enhanced keyboard's words.
+  ed.keys.EnhancedMode = 0x10;
+}
+
+u16 TranslateKey(Editor& ed, u8 mode) {
+  ed.keys.MacroPrefix = 0;
+  textscreen::KeyWord k = ReadKey(ed);
+  KeyRecord& key = ed.loop.CurrentKey;
+  key.ch = textscreen::keyChar(k);
+  key.scan = textscreen::keyScan(k);
+  if (mode == 3) {
+    if (key.ch >= 'a' && key.ch <= 'z') key.ch = static_cast<u8>(key.ch - 0x20);
+    if (key.ch >= 'A' && key.ch <= 'Z') key.ch = static_cast<u8>(key.ch - 0x40);
+    k = textscreen::keyWord(key.scan, key.ch);
+  }
+  u16 index = KeyToIndex(k, ed.keys.RawE0Scan);
+  u8 command = index == OrdinaryKey ? SelfInsert : ed.keys.KeyTable[index];
+  if (command == NoCommand && index >= 0x120 && index != OrdinaryKey) command = SelfInsert;
+  if (mode != 0)
+    for (const PromptKey& p : PromptKeys)
+      if (p.key == k) command = p.command;
+  key.keyIndex = index;
+  key.command = command;
+  return index;
+}
+
+u8 GetCommand(Editor& ed, u8 mode) {
+  KeyRecord& key = ed.loop.CurrentKey;
+  for (;;) {
+    ed.macros.justEnded = 0;
+    u8 command = 0;
+    bool fetched = false;
+    if (ed.loop.PendingCommand) {
+      ed.loop.PendingCommand = 0;
+      command = key.command;
+      fetched = true;
+    } else if (!ed.macros.playing && ed.keys.RunScrapAtStart) {
+      ed.keys.RunScrapAtStart = 0;
+      command = 133;
+      fetched = true;
+    } else if (ed.keys.typeAheadCount) {
+      key.ch = ed.keys.typeAhead[ed.keys.typeAheadPos++];
+      if (ed.keys.typeAheadPos >= ed.keys.typeAheadCount) ed.keys.typeAheadPos = ed.keys.typeAheadCount = 0;
+      key.command = SelfInsert;
+      return SelfInsert;
+    } else if (ed.macros.playing && !ed.macros.paused) {
+      u8 ch = 0;
+      if (!MacroFetch(ed, mode, command, ch)) {
+        ed.macros.justEnded = 1;
+        continue;
+      }
+      if (command == SelfInsert || command == 200) key.ch = ch;
+      fetched = true;
+    }
+    if (!fetched) {
+      u16 k = TranslateKey(ed, mode);
+      command = key.command;
+      if (command == TwoKeyPrefix && mode != 4) {
+        if (mode == 0) ShowMessage(ed, "<more>");
+        u8 prefixScan = key.scan, prefixCh = key.ch;
+        u16 second = TranslateKey(ed, 3);
+        (void)prefixScan;
+        (void)prefixCh;
+        command = NoCommand;
+        if (mode == 0) {
+          ed.windows.statusRebuild = 1;
+          DrawStatusLine(ed);
+        }
+        command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
+        if (command == MacroKeyCommand) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
+        key.command = command;
+      }
+    }
+    if (command == 190) {  // MacroQuit
+      MacroStop(ed);
+      ed.macros.justEnded = 1;
+      continue;
+    }
+    if (command == 43 && mode <= 1) {  // Literal
+      if (mode == 0) ShowMessage(ed, "Literal:");
+      TranslateKey(ed, mode);
+      command = SelfInsert;
+      key.command = SelfInsert;
+    }
+    if (command == 94) {  // MacroRecord
+      if (!ed.macros.recording && mode != 0) continue;
+      MacroRecordKey(ed);
+      if (mode == 0) RedrawWindow(ed);
+      continue;
+    }
+    if (command == MacroKeyCommand && mode <= 1) {
+      if (ed.macros.playing) {
+        ErrorBox(ed, "Macro recording on or macro already active");
+        continue;
+      }
+      ed.loop.MacroStartKey = key;
+      MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix);
+      continue;
+    }
+    if (ed.macros.recording && !ed.macros.paused && command != MacroKeyCommand && !ed.macros.playing &&
+        !ed.macros.justEnded) {
+      if (ed.macros.skipNext) {
+        ed.macros.skipNext = 0;
+      } else if (!MacroAppend(ed, command, key.ch)) {
+        continue;
+      }
+    }
+    if (ed.macros.paused && (command == 118 || command == 44)) {
+      ed.windows.statusRebuild = 1;
+      ed.macros.paused = 0;
+      if (command == 118) MacroStop(ed);
+      continue;
+    }
+    key.command = command;
+    return command;
+  }
+}
+
+void QueueText(Editor& ed, const u8* text, u16 length) {
+  if (length > 80) length = 80;
+  std::memcpy(ed.keys.typeAhead.data(), text, length);
+  ed.keys.typeAheadPos = 0;
+  ed.keys.typeAheadCount = length;
+}
+
+}  // namespace tavlo

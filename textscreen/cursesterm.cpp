@@ -1,0 +1,279 @@
+// The ncurses terminal backend of the text screen and the BIOS keyboard.
+#include "textscreen/cursesterm.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
+#include <curses.h>
+#include <term.h>
+// term.h names terminal capabilities as macros that clash with ordinary words.
+#undef columns
+#undef lines
+
+#include "textscreen/cp437.h"
+#include "textscreen/keydecode.h"
+
+namespace textscreen {
+
+namespace {
+
+volatile sig_atomic_t gBreak = 0;
+volatile sig_atomic_t gResized = 0;
+
+void onInterrupt(int) { gBreak = 1; }
+void onResize(int) { gResized = 1; }
+
+struct Terminal {
+  SCREEN* screen = nullptr;
+  std::string input;        // bytes read and not yet decoded
+  bool wideColours = false;  // 16 colours and 256 pairs
+  bool colours = false;
+  struct sigaction oldInt {}, oldWinch {}, oldQuit {}, oldTstp {};
+  bool open = false;
+};
+
+Terminal gTerm;
+
+// The PC's colour order is blue-green-red from bit 0; the terminal's is red-green-blue.
+const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Pair numbers are laid out so that light grey on black, the attribute 07h, is pair 0.
+int pairIndex(int fg, int bg, bool wide) {
+  return wide ? ((bg << 4) | fg) ^ 7 : ((bg & 7) << 3 | (fg & 7)) ^ 7;
+}
+
+short cursesColour(int pc, bool wide) {
+  short c = kPcToCurses[pc & 7];
+  return (wide && (pc & 8)) ? static_cast<short>(c + 8) : c;
+}
+
+void initPairs() {
+  gTerm.colours = has_colors() && start_color() == OK;
+  if (!gTerm.colours) return;
+  gTerm.wideColours = COLORS >= 16 && COLOR_PAIRS >= 256;
+  int n = gTerm.wideColours ? 16 : 8;
+  if (!gTerm.wideColours && COLOR_PAIRS < 64) {
+    gTerm.colours = false;
+    return;
+  }
+  for (int bg = 0; bg < n; ++bg)
+    for (int fg = 0; fg < n; ++fg) {
+      int p = pairIndex(fg, bg, gTerm.wideColours);
+      if (p != 0) init_pair(static_cast<short>(p), cursesColour(fg, gTerm.wideColours), cursesColour(bg, gTerm.wideColours));
+    }
+}
+
+void cellStyle(std::uint8_t attr, attr_t& a, short& pair) {
+  int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+  a = A_NORMAL;
+  pair = 0;
+  if (gTerm.colours) {
+    if (gTerm.wideColours) {
+      pair = static_cast<short>(pairIndex(fg, bg, true));
+    } else {
+      pair = static_cast<short>(pairIndex(fg, bg, false));
+      if (fg & 8) a |= A_BOLD;
+    }
+    return;
+  }
+  // A monochrome terminal: a lit background shows reversed, a bright foreground bold.
+  if (bg & 7) a |= A_REVERSE;
+  if (fg & 8) a |= A_BOLD;
+  if ((fg & 7) == 1 && !(bg & 7)) a |= A_UNDERLINE;
+}
+
+void show(void*, const TextScreen& s) {
+  if (!gTerm.open) return;
+  int maxRows = 0, maxCols = 0;
+  getmaxyx(stdscr, maxRows, maxCols);
+  for (int r = 0; r < s.rows && r < maxRows; ++r) {
+    for (int c = 0; c < s.columns && c < maxCols; ++c) {
+      Cell cell = getCell(s, c, r);
+      wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(cellChar(cell))), 0};
+      attr_t a;
+      short pair;
+      cellStyle(cellAttr(cell), a, pair);
+      cchar_t cc;
+      setcchar(&cc, wc, a, pair, nullptr);
+      mvadd_wch(r, c, &cc);
+    }
+  }
+  curs_set(s.cursorShape == 0 ? 0 : s.cursorShape == 2 ? 2 : 1);
+  move(s.cursorRow, s.cursorColumn);
+  refresh();
+}
+
+// Reads what the terminal has sent, waiting at most timeoutMs (−1 for ever).
+// False when nothing came within the time.
+bool fillInput(int timeoutMs) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  int r = poll(&p, 1, timeoutMs);
+  if (r <= 0) return false;
+  char buf[256];
+  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n <= 0) return false;
+  gTerm.input.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+void takeUpResize() {
+  if (!gResized) return;
+  gResized = 0;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+}
+
+bool keyReady(void*) {
+  if (!gTerm.input.empty()) return true;
+  return fillInput(0);
+}
+
+KeyWord readKey(void*) {
+  for (;;) {
+    if (!gTerm.input.empty()) {
+      DecodedKey d = decodeKey(gTerm.input, false);
+      if (d.kind == DecodedKey::Incomplete) {
+        // Alt arrives as an ESC prefix: wait a little for the rest of the sequence.
+        if (fillInput(50)) continue;
+        d = decodeKey(gTerm.input, true);
+      }
+      if (d.kind != DecodedKey::Incomplete) {
+        gTerm.input.erase(0, d.used ? d.used : 1);
+        if (d.kind == DecodedKey::Key) return d.word;
+        continue;
+      }
+    }
+    if (!fillInput(-1) && errno == EINTR && gResized) {
+      takeUpResize();
+      refresh();
+    }
+    if (std::feof(stdin)) return keys::Esc;
+  }
+}
+
+void size(void*, int& columns, int& rows) {
+  takeUpResize();
+  getmaxyx(stdscr, rows, columns);
+}
+
+void beepKey(void*) { beep(); }
+
+std::uint32_t clock(void*) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
+                                    ts.tv_nsec / 10000000);
+}
+
+bool takeBreak(void*) {
+  bool b = gBreak != 0;
+  gBreak = 0;
+  return b;
+}
+
+// Raw input, but with signals on: Ctrl-\ interrupts, nothing quits or suspends, and
+// ^S, ^Q, ^V, ^O, ^C reach the editor as keys.
+void editorTermios() {
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT));
+  t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  t.c_lflag |= ISIG;
+  t.c_cc[VINTR] = 0x1C;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
+}
+
+void suspend(void*) {
+  if (gTerm.open) endwin();
+}
+
+void resume(void*) {
+  if (!gTerm.open) return;
+  reset_prog_mode();
+  editorTermios();
+  refresh();
+}
+
+}  // namespace
+
+bool openTerminal(TextBackend& b, std::string& error) {
+  std::setlocale(LC_ALL, "");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "Not a terminal";
+    return false;
+  }
+  gTerm.screen = newterm(nullptr, stdout, stdin);
+  if (!gTerm.screen) {
+    error = "Unknown terminal type";
+    return false;
+  }
+  set_term(gTerm.screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);  // sends the terminal's keypad-transmit string
+  const char* smkx = tigetstr(const_cast<char*>("smkx"));
+  if (smkx && smkx != reinterpret_cast<char*>(-1)) putp(smkx);
+  initPairs();
+  editorTermios();
+  def_prog_mode();
+
+  struct sigaction sa {};
+  sa.sa_handler = onInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, &gTerm.oldInt);
+  sa.sa_handler = onResize;
+  sigaction(SIGWINCH, &sa, &gTerm.oldWinch);
+  sa.sa_handler = SIG_IGN;
+  sigaction(SIGQUIT, &sa, &gTerm.oldQuit);
+  sigaction(SIGTSTP, &sa, &gTerm.oldTstp);
+  gTerm.open = true;
+
+  b = TextBackend{};
+  b.name = "terminal";
+  b.show = show;
+  b.keyReady = keyReady;
+  b.readKey = readKey;
+  b.size = size;
+  b.beep = beepKey;
+  b.clock = clock;
+  b.takeBreak = takeBreak;
+  b.suspend = suspend;
+  b.resume = resume;
+  return true;
+}
+
+void closeTerminal() {
+  if (!gTerm.open) return;
+  gTerm.open = false;
+  const char* rmkx = tigetstr(const_cast<char*>("rmkx"));
+  if (rmkx && rmkx != reinterpret_cast<char*>(-1)) putp(rmkx);
+  endwin();
+  delscreen(gTerm.screen);
+  gTerm.screen = nullptr;
+  sigaction(SIGINT, &gTerm.oldInt, nullptr);
+  sigaction(SIGWINCH, &gTerm.oldWinch, nullptr);
+  sigaction(SIGQUIT, &gTerm.oldQuit, nullptr);
+  sigaction(SIGTSTP, &gTerm.oldTstp, nullptr);
+}
+
+}  // namespace textscreen

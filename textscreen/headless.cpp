@@ -1,0 +1,60 @@
+// The headless text backend for tests and CI.
+#include "textscreen/headless.h"
+
+namespace textscreen {
+
+namespace {
+
+HeadlessTerminal& term(void* self) { return *static_cast<HeadlessTerminal*>(self); }
+
+void show(void* self, const TextScreen& s) { term(self).shown = s; }
+
+bool keyReady(void* self) { return !term(self).script.empty(); }
+
+KeyWord readKey(void* self) {
+  HeadlessTerminal& t = term(self);
+  ++t.waits;
+  if (t.beforeKey) t.beforeKey(t, t.shown);
+  if (t.script.empty()) throw ScriptEnded{};
+  KeyWord k = t.script.front();
+  t.script.pop_front();
+  return k;
+}
+
+void size(void* self, int& columns, int& rows) {
+  columns = term(self).columns;
+  rows = term(self).rows;
+}
+
+void beep(void* self) { ++term(self).beeps; }
+
+std::uint32_t clock(void* self) { return term(self).clock; }
+
+bool takeBreak(void* self) {
+  bool b = term(self).breakPending;
+  term(self).breakPending = false;
+  return b;
+}
+
+void suspend(void* self) { term(self).suspended = true; }
+void resume(void* self) { term(self).suspended = false; }
+
+}  // namespace
+
+TextBackend headlessBackend(HeadlessTerminal& t) {
+  TextBackend b;
+  b.name = "headless";
+  b.self = &t;
+  b.show = show;
+  b.keyReady = keyReady;
+  b.readKey = readKey;
+  b.size = size;
+  b.beep = beep;
+  b.clock = clock;
+  b.takeBreak = takeBreak;
+  b.suspend = suspend;
+  b.resume = resume;
+  return b;
+}
+
+}  // namespace textscreen

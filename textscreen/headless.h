@@ -1,0 +1,32 @@
+// The headless backend: scripted key words, the screen kept as cells, a fixed clock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "textscreen/textbackend.h"
+
+namespace textscreen {
+
+// Thrown by readKey when the script has no key left, so that a test never hangs.
+struct ScriptEnded {};
+
+struct HeadlessTerminal {
+  int columns = 80;
+  int rows = 25;
+  std::deque<KeyWord> script;
+  // Called at every wait for a key with the screen as it would be shown; a test may look
+  // at it and push the next keys.
+  std::function<void(HeadlessTerminal&, const TextScreen&)> beforeKey;
+  TextScreen shown;             // the last screen shown
+  std::uint32_t clock = 3275030;  // 9:05:50.30, fixed
+  int beeps = 0;
+  int waits = 0;
+  bool breakPending = false;
+  bool suspended = false;
+};
+
+TextBackend headlessBackend(HeadlessTerminal& terminal);
+
+}  // namespace textscreen

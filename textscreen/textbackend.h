@@ -1,0 +1,33 @@
+// The text editor's platform: a small record of functions that the terminal backend and
+// the headless backend both fill in, chosen once at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "textscreen/keywords.h"
+#include "textscreen/textcells.h"
+
+namespace textscreen {
+
+struct TextBackend {
+  const char* name = "";
+  void* self = nullptr;
+  // Shows the screen; called before every wait for a key.
+  void (*show)(void* self, const TextScreen& screen) = nullptr;
+  // True when a key is waiting (never blocks for long).
+  bool (*keyReady)(void* self) = nullptr;
+  // Waits for the next key.
+  KeyWord (*readKey)(void* self) = nullptr;
+  // The size of the terminal now.
+  void (*size)(void* self, int& columns, int& rows) = nullptr;
+  void (*beep)(void* self) = nullptr;
+  // Time of day in hundredths of a second since midnight.
+  std::uint32_t (*clock)(void* self) = nullptr;
+  // True once for every Ctrl-Break (the terminal's interrupt character) since the last call.
+  bool (*takeBreak)(void* self) = nullptr;
+  // Gives the terminal back to the user's screen and takes it again (shell, DOS screen).
+  void (*suspend)(void* self) = nullptr;
+  void (*resume)(void* self) = nullptr;
+};
+
+}  // namespace textscreen
