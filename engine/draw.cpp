@@ -18,9 +18,9 @@ struct clipped {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-clipped clip(int x, int y, int w, int h) {
-  long long lx0 = x, ly0 = y, lx1 = static_cast<long long>(x) + w,
-            ly1 = static_cast<long long>(y) + h;
+// Sizes are 64-bit so that no pair of int corners can overflow them.
+clipped clip(long long x, long long y, long long w, long long h) {
+  long long lx0 = x, ly0 = y, lx1 = x + w, ly1 = y + h;
   clipped c;
   c.x0 = static_cast<int>(std::clamp<long long>(lx0, 0, screenwidth));
   c.y0 = static_cast<int>(std::clamp<long long>(ly0, 0, screenheight));
@@ -55,13 +55,13 @@ void putpixel(int x, int y, std::uint8_t colour) {
 
 void drawvline(int x, int y1, int y2, std::uint8_t colour) {
   if (y2 <= y1) return;
-  clipped c = clip(x, y1, 1, y2 - y1);
+  clipped c = clip(x, y1, 1, static_cast<long long>(y2) - y1);
   for (int y = c.y0; y < c.y1 && c.x0 < c.x1; ++y) *at(c.x0, y) = colour;
 }
 
 void drawhline(int x1, int y, int x2, std::uint8_t colour) {
   if (x2 <= x1) return;
-  clipped c = clip(x1, y, x2 - x1, 1);
+  clipped c = clip(x1, y, static_cast<long long>(x2) - x1, 1);
   if (c.empty()) return;
   std::fill(at(c.x0, c.y0), at(c.x1, c.y0), colour);
 }
@@ -69,7 +69,7 @@ void drawhline(int x1, int y, int x2, std::uint8_t colour) {
 void fillrect(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  clipped c = clip(left, top, right - left + 1, bottom - top + 1);
+  clipped c = clip(left, top, 1LL + right - left, 1LL + bottom - top);
   if (c.empty()) return;
   for (int y = c.y0; y < c.y1; ++y) std::fill(at(c.x0, y), at(c.x1, y), colour);
 }
@@ -111,7 +111,7 @@ void drawsprite(int x, int y, int w, int h, const std::uint8_t* picture) {
 
 void remaprect(int x1, int y1, int x2, int y2, const std::uint8_t* table) {
   if (x2 <= x1 || y2 <= y1) return;
-  clipped c = clip(x1, y1, x2 - x1, y2 - y1);
+  clipped c = clip(x1, y1, static_cast<long long>(x2) - x1, static_cast<long long>(y2) - y1);
   if (c.empty()) return;
   for (int y = c.y0; y < c.y1; ++y)
     for (std::uint8_t* p = at(c.x0, y); p < at(c.x1, y); ++p) *p = table[*p];
