@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/fatal.h"

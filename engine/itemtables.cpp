@@ -6,6 +6,7 @@
 
 #include "engine/dostext.h"
 #include "engine/fatal.h"
+#include "engine/startup.h"
 
 namespace kolma {
 
@@ -15,10 +16,7 @@ int itemcount = 0;
 
 namespace {
 
-// The shared token buffer of the text readers.
-char tokenbuf[120];
-
-bool next(dostext& file) { return readtoken(file, tokenbuf, sizeof tokenbuf); }
+bool next(dostext& file) { return readtoken(file, tokenbuf, tokenbufsize); }
 
 void copyfield(char* field, std::size_t size, const dostext& file, int item, const char* what) {
   std::size_t length = std::strlen(tokenbuf);

@@ -73,5 +73,51 @@ TEST(LoadData, LoadsAllOfIt) {
   EXPECT_EQ(buffers.speechportraits[1023], 9);
 }
 
+// Garbage and cut-short versions of every file: each load either succeeds or ends through
+// fatal, and (under the sanitizers) never reads or writes outside its buffers.
+TEST(LoadData, GarbageAndTruncatedFilesEndCleanly) {
+  std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+  auto next = [&seed] {
+    seed ^= seed >> 12;
+    seed ^= seed << 25;
+    seed ^= seed >> 27;
+    return static_cast<std::uint32_t>((seed * 2685821657736338717ULL) >> 32);
+  };
+  const char* words[] = {"ATK", "eqable", "-", "//", "ONEQUIP", "255", "-1", "30", "0", "\r\n", " ", "\x1a", "99999999999"};
+  struct target {
+    const char* name;
+    void (*load)();
+  } targets[] = {{"ITEMS.DAT", loaditems}, {"EQUIP.DAT", loadequip}, {"ITEMICON.DAT", loaditemicons},
+                 {"MISCICON.DAT", loadmiscicons}, {"SPEECH.SPC", loadspeech}};
+  auto files = gamedata();
+  ingamedir game("garbage");
+  allocate();
+  for (const auto& t : targets) {
+    std::vector<std::uint8_t> good;
+    for (const auto& f : files) {
+      if (std::string(f.name) == t.name) good = f.bytes;
+    }
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::uint8_t> bytes;
+      switch (round % 3) {
+        case 0:  // the good file cut short
+          bytes.assign(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(next() % (good.size() + 1)));
+          break;
+        case 1:  // random bytes
+          for (std::uint32_t n = next() % 3000; n > 0; --n) bytes.push_back(static_cast<std::uint8_t>(next()));
+          break;
+        default:  // random words of the tables
+          for (std::uint32_t n = next() % 60; n > 0; --n) {
+            std::string w = words[next() % (sizeof words / sizeof *words)];
+            bytes.insert(bytes.end(), w.begin(), w.end());
+            bytes.push_back(' ');
+          }
+      }
+      game.dir.write(t.name, bytes);
+      fatalmessage(t.load);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolma

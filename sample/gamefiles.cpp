@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "fixtures/samplesound.h"
+
 namespace sample {
 
 const std::vector<gamefile> gamefiles = {
@@ -16,6 +18,7 @@ const std::vector<gamefile> gamefiles = {
     {"speech portraits", writespeech},
     {"item and equipment tables", writeitemtables},
     {"set-up", writesetup},
+    {"music and sound effects", fixtures::writesamplesound},
 };
 
 void writefile(const std::string& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {

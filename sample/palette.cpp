@@ -2,6 +2,7 @@
 // expect them, and ramps of twelve shades for seventeen hues around them.
 #include <cmath>
 
+#include "fixtures/palette.h"
 #include "sample/samplegame.h"
 
 namespace sample {
@@ -61,6 +62,13 @@ palette samplepalette() {
   }
   set(140, {0.05, 0.07, 0.20});  // the one index left between the ramps: a night blue
   return pal;
+}
+
+void writepalette(const std::string& dir) {
+  palette pal = samplepalette();
+  std::vector<std::uint8_t> values(pal.begin(), pal.end());
+  writefile(dir, "KOLMA.PAL", fixtures::palettefile(values));
+  writefile(dir, "TRANS.TBL", fixtures::transtablefile(values));
 }
 
 }  // namespace sample

@@ -26,10 +26,6 @@ enum hue {
 constexpr std::uint8_t grey(int level) { return static_cast<std::uint8_t>(level); }  // 0..31
 std::uint8_t shade(hue h, int level);  // level 0 (darkest) to 11 (lightest)
 
-// The translucency table of a palette: entry (a, b) is the colour nearest to the average
-// of a and b (translucency.cpp).
-std::vector<std::uint8_t> translucency(const palette& pal);
-
 void writepalette(const std::string& dir);       // "KOLMA.PAL", "TRANS.TBL"
 void writefonts(const std::string& dir);         // "SMALL.FNT", "MAIN.FNT"
 void writetextbox(const std::string& dir);       // "BOX.RAW"

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "dosfile/gamepath.h"
+#include "engine/buffers.h"
+#include "engine/config.h"
+#include "engine/fatal.h"
+#include "engine/icons.h"
+#include "engine/itemtables.h"
+#include "engine/loaddata.h"
+#include "engine/palettefiles.h"
+#include "engine/pictures.h"
+#include "sample/samplegame.h"
+
+namespace {
+
+const std::string gamedir = KOLMA_GAME_DIR;
+
+std::vector<std::uint8_t> gamefile(const std::string& name) {
+  auto bytes = dosfile::readall(name, gamedir);
+  EXPECT_TRUE(bytes.has_value()) << name;
+  return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+TEST(SampleGame, PaletteHasItsGreyRampsWhereTheEngineLooks) {
+  sample::palette pal = sample::samplepalette();
+  auto rampok = [&](int lo, int hi) {
+    for (int i = lo; i <= hi; ++i) {
+      int r = pal[3 * i], g = pal[3 * i + 1], b = pal[3 * i + 2];
+      if (r != g || g != b) return false;
+      if (i > lo && r <= pal[3 * (i - 1)]) return false;
+    }
+    return pal[3 * lo] == 0 && pal[3 * hi] == 63;
+  };
+  EXPECT_TRUE(rampok(0, 31));
+  EXPECT_TRUE(rampok(141, 159));
+  std::set<std::array<int, 3>> colours;
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_LE(pal[3 * i], 63);
+    ASSERT_LE(pal[3 * i + 1], 63);
+    ASSERT_LE(pal[3 * i + 2], 63);
+    colours.insert({pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]});
+  }
+  EXPECT_GE(colours.size(), 230u) << "most entries are distinct colours";
+  EXPECT_EQ(gamefile("KOLMA.PAL"), std::vector<std::uint8_t>(pal.begin(), pal.end()));
+}
+
+TEST(SampleGame, ShadesStayInsideTheirRamps) {
+  struct Case {
+    sample::hue h;
+    int level;
+    int index;
+  } cases[] = {
+      {sample::red, 0, 32},       {sample::red, 11, 43},     {sample::purple, 11, 139},
+      {sample::forest, 0, 160},   {sample::lavender, 11, 255}, {sample::green, -3, 92},
+      {sample::green, 99, 103},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sample::shade(c.h, c.level), c.index) << c.h << " " << c.level;
+}
+
+TEST(SampleGame, TranslucencyMixesEveryColourWithItselfToItsOwnColour) {
+  auto pal = gamefile("KOLMA.PAL");
+  auto table = gamefile("TRANS.TBL");
+  ASSERT_EQ(table.size(), 65536u);
+  for (int a = 0; a < 256; ++a) {
+    int c = table[a * 256 + a];
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(pal[3 * c + k], pal[3 * a + k]) << a;
+  }
+  EXPECT_EQ(table[0 * 256 + 31], table[31 * 256 + 0]);
+  int mid = table[0 * 256 + 31];  // black over white: a middle grey
+  EXPECT_NEAR(pal[3 * mid], 31, 2);
+}
+
+TEST(SampleGame, FontsAreTheConsoleFontsInColour31) {
+  struct Case {
+    kolma::fontkind font;
+    int blankcolumn;  // a column no glyph uses
+    int blankrow;
+  } cases[] = {{kolma::smallfont, -1, 8}, {kolma::mainfont, 8, -1}};
+  for (const auto& c : cases) {
+    auto bytes = gamefile(c.font.file);
+    ASSERT_EQ(bytes.size(), 96 * c.font.glyphbytes) << c.font.file;
+    int inked = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_TRUE(bytes[i] == 0 || bytes[i] == 31) << c.font.file << " byte " << i;
+      int x = static_cast<int>(i % c.font.glyphbytes) % c.font.width;
+      int y = static_cast<int>(i % c.font.glyphbytes) / c.font.width;
+      if (bytes[i] && (x == c.blankcolumn || y == c.blankrow)) ADD_FAILURE() << c.font.file << " byte " << i;
+    }
+    for (std::size_t i = 0; i < c.font.glyphbytes; ++i) EXPECT_EQ(bytes[kolma::glyphoffset(c.font, ' ') + i], 0);
+    for (std::size_t i = 0; i < c.font.glyphbytes; ++i) inked += bytes[kolma::glyphoffset(c.font, 'A') + i] != 0;
+    EXPECT_GT(inked, 10) << c.font.file << ": 'A' is drawn";
+  }
+}
+
+struct ingame {
+  std::string previous;
+  ingame() {
+    char cwd[PATH_MAX];
+    previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    EXPECT_EQ(::chdir(gamedir.c_str()), 0);
+    kolma::fatalthrows = true;
+  }
+  ~ingame() { (void)::chdir(previous.c_str()); }
+};
+
+TEST(SampleGame, EngineLoadsEveryPictureAndTable) {
+  ingame here;
+  kolma::config = kolma::setupconfig{};
+  kolma::allocbuffers();
+  std::vector<std::uint8_t> small(kolma::fontglyphs * kolma::smallfont.glyphbytes);
+  std::vector<std::uint8_t> main(kolma::fontglyphs * kolma::mainfont.glyphbytes);
+  std::vector<std::uint8_t> box(kolma::boxbytes), pal(kolma::palettebytes), trans(kolma::transbytes);
+  try {
+    kolma::readfont(kolma::smallfont, small.data());
+    kolma::readfont(kolma::mainfont, main.data());
+    kolma::readboxpicture(box.data());
+    kolma::readpalette(pal.data());
+    kolma::readtranstable(trans.data());
+    kolma::loaddata();
+  } catch (const kolma::FatalExit& e) {
+    FAIL() << e.message;
+  }
+  EXPECT_GE(kolma::itemcount, 5);
+  for (int i = 1; i <= kolma::itemcount; ++i) {
+    const kolma::iteminfo& item = kolma::itemtable[i];
+    EXPECT_GT(std::strlen(item.name), 0u) << i;
+    EXPECT_GE(item.icon, 1) << item.name << " shows an icon of the file";
+    bool drawn = false;
+    for (std::size_t b = 0; b < kolma::iconbytes; ++b) drawn |= kolma::buffers.itemicons[item.icon * kolma::iconbytes + b] != 0;
+    EXPECT_TRUE(drawn) << item.name;
+    if (item.equipslot) {
+      const kolma::equipinfo& e = kolma::equiptable[item.equipindex];
+      bool someone = false;
+      for (auto c : e.eqable) someone |= c != 0;
+      EXPECT_TRUE(someone) << item.name << " can be worn by someone";
+    }
+  }
+  EXPECT_GE(kolma::speechcount, 3);
+}
+
+// The engine started headless on the sample game: it loads everything and runs its
+// start-up script, which ends the engine with its greeting.
+TEST(SampleGame, EngineRunsItsStartUpScriptHeadless) {
+  namespace fs = std::filesystem;
+  fs::path out = fs::temp_directory_path() / ("kolma_sample_" + std::to_string(::getpid()) + ".txt");
+  std::string command = "cd " + gamedir + " && KOLMA_PLATFORM=headless KOLMA_TICKS=3000 ASAN_OPTIONS=detect_leaks=0 " +
+                        KOLMA_BIN_DIR + "/kolma . > " + out.string() + " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(out);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 255) << output;
+  EXPECT_NE(output.find("KOLMA - System version 5.5.98\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Thank you for visiting the KOLMA sample game. \n"), std::string::npos) << output;
+}
+
+}  // namespace
