@@ -1,0 +1,151 @@
+// loadroster, addcharacter and calcstats.
+#include "engine/roster.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "engine/buffers.h"
+#include "engine/dostext.h"
+#include "engine/entity.h"
+#include "engine/fatal.h"
+#include "engine/itemtables.h"
+#include "engine/party.h"
+#include "engine/pictures.h"
+#include "engine/playermove.h"
+
+namespace kolma {
+
+namespace {
+
+constexpr const char* partyfile = "PARTY.DAT";
+constexpr std::size_t dosnamebytes = 13;  // an 8.3 name and its NUL
+constexpr std::size_t statsline = 98;     // the statistics lines are read through 99 bytes
+
+dostext openparty() {
+  std::optional<dostext> f = opendostext(partyfile);
+  if (!f) fatal("Fatal error: PARTY.DAT not found");
+  return std::move(*f);
+}
+
+// The next token, "" at the end of the file.
+std::string token(dostext& f, std::size_t size) {
+  char buf[128] = {};
+  if (size > sizeof buf) size = sizeof buf;
+  if (!readtoken(f, buf, size)) return "";
+  return buf;
+}
+
+std::int32_t number(dostext& f) { return decimal(token(f, 120).c_str()); }
+
+void readstats(const std::string& file, character& c) {
+  std::optional<dostext> s = opendostext(file);
+  if (!s) fatal("Could not open character DAT file.");
+  std::string name = token(*s, sizeof c.name);
+  std::memset(c.name, 0, sizeof c.name);
+  std::memcpy(c.name, name.data(), name.size());
+  skipline(*s, statsline);
+  skipline(*s, statsline);
+  c.xp = number(*s);
+  c.curhp = c.maxhp = number(*s);
+  c.curmp = c.maxmp = number(*s);
+  c.str = number(*s);
+  c.end = number(*s);
+  c.basemag = number(*s);
+  c.basemgr = number(*s);
+  c.basehit = number(*s);
+  c.basedod = number(*s);
+  c.basembl = number(*s);
+  c.basefer = number(*s);
+  c.baserea = number(*s);
+  c.level = 1;
+  c.nextxp = number(*s);
+  c.status = 0;
+  c.itemcount = 6;
+  for (auto& item : c.items) item = 0;
+}
+
+std::int32_t partycount(dostext& f) {
+  std::int32_t count = number(f);
+  if (count < 0 || count > rostersize)
+    fatal("PARTY.DAT: " + std::to_string(count) + " characters; the roster holds " +
+          std::to_string(rostersize));
+  return count;
+}
+
+}  // namespace
+
+void loadroster() {
+  dostext f = openparty();
+  rostercount = static_cast<std::uint8_t>(partycount(f));
+  for (int i = 0; i < rostercount; ++i) {
+    character& c = roster[i];
+    std::string chr = token(f, dosnamebytes);
+    std::memset(c.chrfile, 0, sizeof c.chrfile);
+    std::memcpy(c.chrfile, chr.data(), chr.size());
+    token(f, dosnamebytes);  // the portrait is read when the character joins
+    readstats(token(f, dosnamebytes), c);
+  }
+}
+
+void addcharacter(int n) {
+  // Callers keep the party below five; a sixth member would have no slot.
+  if (numchars >= maxparty) return;
+  numchars = static_cast<std::int8_t>(numchars + 1);
+  partyorder[numchars - 1] = static_cast<std::uint8_t>(n);
+  dostext f = openparty();
+  std::int32_t count = partycount(f);
+  rostercount = static_cast<std::uint8_t>(count);
+  if (count < n || n < 1) fatal("addcharacter(): index out of range");
+  for (int i = 0; i < 3 * (n - 1); ++i) token(f, dosnamebytes);
+  token(f, dosnamebytes);  // the sprite sheet comes from the roster record
+  const entity& leader = entityslots[0];
+  entityslots[0].chrindex = 0;
+  for (int slot = 1; slot < maxparty; ++slot) {
+    entity& e = entityslots[slot];
+    e.x = leader.x;
+    e.y = leader.y;
+    e.locx = leader.locx;
+    e.locy = leader.locy;
+    e.facing = 0;
+    e.moving = 0;
+    e.chrindex = static_cast<std::uint8_t>(slot);
+  }
+  std::memset(trail, 0, sizeof trail);
+  std::size_t position = static_cast<std::size_t>(numchars - 1);
+  if (!readspritesheet(roster[n - 1].chrfile, buffers.chrbank.data() + position * chrslotbytes))
+    fatal("addcharacter(): CHR file not found");
+  std::string cr2 = token(f, dosnamebytes);
+  if (!readportrait(cr2, buffers.cr2bank.data() + position * portraitbytes))
+    fatal("addcharacter(): CR2 file not found");
+}
+
+void calcstats() {
+  for (character& c : roster) {
+    c.atk = c.str;
+    c.def = c.end;
+    c.mag = c.basemag;
+    c.mgr = c.basemgr;
+    c.hit = c.basehit;
+    c.dod = c.basedod;
+    c.mbl = c.basembl;
+    c.fer = c.basefer;
+    c.rea = c.baserea;
+    for (int s = 0; s < 6; ++s) {
+      // Item numbers beyond the item table have no equipment record to add.
+      if (c.items[s] >= 256) continue;
+      const equipinfo& e = equiptable[itemtable[c.items[s]].equipindex];
+      c.atk += e.atk;
+      c.def += e.def;
+      c.mag += e.mag;
+      c.mgr += e.mgr;
+      c.hit += e.hit;
+      c.dod += e.dod;
+      c.mbl += e.mbl;
+      c.fer += e.fer;
+      c.rea += e.rea;
+    }
+  }
+}
+
+}  // namespace kolma
