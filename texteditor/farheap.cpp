@@ -42,7 +42,7 @@ int HeapInit(FarHeap& h, DosMemory& dos, std::uint16_t reserve) {
   h = FarHeap{};
   h.segment = dos.heapSegment;
   h.size = size;
-  h.end = static_cast<std::uint16_t>(h.segment + size);
+  h.end = static_cast<std::uint32_t>(h.segment) + size;
   h.arena.assign(static_cast<std::size_t>(size) * 16, 0);
   h.freeHead = base(h);
   setBlock(h, h.freeHead, 0, static_cast<std::uint32_t>(size) * 16);
@@ -52,8 +52,7 @@ int HeapInit(FarHeap& h, DosMemory& dos, std::uint16_t reserve) {
 
 FarPtr FarAlloc(FarHeap& h, std::uint32_t bytes) {
   h.stale = true;
-  std::uint32_t n = bytes & ~7u;
-  n = granule(bytes);
+  std::uint32_t n = granule(bytes);
   if (n == 0 || h.size == 0) return 0;
   FarPtr prev = 0;
   for (FarPtr b = h.freeHead; b != 0; prev = b, b = farGet32(h, b)) {
@@ -129,7 +128,7 @@ bool ShrinkHeap(FarHeap& h, DosMemory& dos) {
   auto give = static_cast<std::uint16_t>(bytes / 16 - 1);
   setBlock(h, last, 0, 16);
   h.size = static_cast<std::uint16_t>(h.size - give);
-  h.end = static_cast<std::uint16_t>(h.segment + h.size);
+  h.end = static_cast<std::uint32_t>(h.segment) + h.size;
   h.released = give;
   h.stale = true;
   (void)dos;
@@ -143,13 +142,13 @@ bool RegrowHeap(FarHeap& h, DosMemory& dos) {
   else possible = static_cast<std::uint16_t>(full - dos.takenByChild);
   std::uint16_t oldSize = h.size;
   h.size = possible;
-  h.end = static_cast<std::uint16_t>(h.segment + h.size);
+  h.end = static_cast<std::uint32_t>(h.segment) + h.size;
   h.released = 0;
   h.stale = true;
   // The last free block ends where the heap ended before: let it reach the new end.
   FarPtr last = 0;
   for (FarPtr b = h.freeHead; b != 0; b = farGet32(h, b)) last = b;
-  FarPtr oldLimit = static_cast<FarPtr>(h.segment + oldSize) * 16;
+  FarPtr oldLimit = (static_cast<FarPtr>(h.segment) + oldSize) * 16;
   if (last != 0 && last + blockBytes(h, last) == oldLimit)
     setBlock(h, last, 0, limit(h) - last);
   else if (possible > oldSize) {

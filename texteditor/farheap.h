@@ -27,7 +27,7 @@ struct FarFault : std::logic_error {
 struct FarHeap {
   std::uint16_t segment = 0;
   std::uint16_t size = 0;      // paragraphs
-  std::uint16_t end = 0;       // segment + size
+  std::uint32_t end = 0;       // segment + size (may pass FFFFh)
   std::uint16_t released = 0;  // paragraphs given back by the last ShrinkHeap
   FarPtr freeHead = 0;
   // Statistics, refreshed by HeapStats when stale.

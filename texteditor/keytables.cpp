@@ -1,8 +1,6 @@
 // The shipped key bindings and the key index of a BIOS key word.
 #include "texteditor/keytables.h"
 
-#include <initializer_list>
-#include <utility>
 
 namespace tavlo {
 
@@ -33,7 +31,11 @@ namespace {
 constexpr u16 ctl(char c) { return static_cast<u16>(0xFF + (c - 0x40)); }
 
 // Command byte, then the key indices bound to it.
-const std::initializer_list<std::pair<u8, std::initializer_list<u16>>> kBindings = {
+struct Binding {
+  u8 command;
+  u16 keys[5];  // 0 ends the list (index 0 is bound to nothing)
+};
+const Binding kBindings[] = {
     {0, {0x84}}, {1, {0x47}}, {2, {0x77}}, {3, {0x50, ctl('X')}}, {4, {0x4B, ctl('S')}},
     {5, {0x4D, ctl('D')}}, {6, {0x48, ctl('E')}}, {7, {0x76}}, {8, {0x4F}}, {9, {0x75}},
     {12, {ctl('J')}}, {15, {0x91}}, {16, {0x8D}}, {18, {0x58}}, {19, {0x3F}},
@@ -56,9 +58,13 @@ const std::initializer_list<std::pair<u8, std::initializer_list<u16>>> kBindings
 };
 
 // Prefix, then (second key letter, command) in ascending order of the key.
+struct Entry {
+  char key;
+  u8 command;
+};
 struct Group {
   char prefix;
-  std::initializer_list<std::pair<char, u8>> entries;
+  Entry entries[20];  // a zero key ends the list
 };
 const Group kGroups[] = {
     {'B', {{'A', 47}, {'D', 194}, {'L', 53}, {'S', 63}}},
@@ -77,8 +83,9 @@ const Group kGroups[] = {
 std::array<u8, 305> DefaultKeyTable() {
   std::array<u8, 305> t;
   t.fill(NoCommand);
-  for (const auto& [command, indices] : kBindings)
-    for (u16 i : indices) t[i] = command;
+  for (const Binding& b : kBindings)
+    for (u16 i : b.keys)
+      if (i) t[i] = b.command;
   return t;
 }
 
@@ -89,13 +96,17 @@ std::array<u8, 256> DefaultTwoKeyTable() {
     u16 prefix = ctl(g.prefix);
     t[at++] = static_cast<u8>(prefix);
     t[at++] = static_cast<u8>(prefix >> 8);
-    t[at++] = static_cast<u8>(g.entries.size());
-    for (const auto& [key, command] : g.entries) {
-      u16 k = ctl(key);
+    std::size_t countAt = at++;
+    u8 count = 0;
+    for (const Entry& e : g.entries) {
+      if (!e.key) break;
+      u16 k = ctl(e.key);
       t[at++] = static_cast<u8>(k);
       t[at++] = static_cast<u8>(k >> 8);
-      t[at++] = command;
+      t[at++] = e.command;
+      ++count;
     }
+    t[countAt] = count;
   }
   return t;  // the zero prefix behind the last group ends the table
 }

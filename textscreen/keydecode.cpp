@@ -250,7 +250,10 @@ DecodedKey decodeUtf8(std::string_view in, bool complete) {
   }
   int ch = unicodeToCp437(cp);
   if (ch < 0) return ignored(n);
-  return key(ch < 0x80 ? typedCharWord(static_cast<std::uint8_t>(ch)) : keyWord(0, static_cast<std::uint8_t>(ch)), n);
+  // A glyph of the control range typed this way is a character, as one entered with
+  // Alt and the number pad is, not a control key.
+  auto b8 = static_cast<std::uint8_t>(ch);
+  return key((b8 >= 0x20 && b8 < 0x7F) ? typedCharWord(b8) : keyWord(0, b8), n);
 }
 
 }  // namespace

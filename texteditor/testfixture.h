@@ -1,0 +1,73 @@
+// A small editor for tests: a heap of a chosen size, the headless backend, the shipped
+// key tables and one window, with files made from lines given in the test.
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "textscreen/headless.h"
+#include "texteditor/commands.h"
+#include "texteditor/editor.h"
+#include "texteditor/keytables.h"
+#include "texteditor/linestore.h"
+#include "texteditor/records.h"
+#include "texteditor/screen.h"
+#include "texteditor/windows.h"
+
+namespace tavlo {
+
+struct TestEditor {
+  std::unique_ptr<Editor> owned = std::make_unique<Editor>();
+  Editor& ed = *owned;
+  textscreen::HeadlessTerminal term;
+
+  explicit TestEditor(std::uint16_t paragraphs = 0x1000) {
+    ed.dos.available = paragraphs;
+    HeapInit(ed.heap, ed.dos, 0);
+    ed.backend = textscreen::headlessBackend(term);
+    ed.keys.KeyTable = DefaultKeyTable();
+    ed.keys.TwoKeyTable = DefaultTwoKeyTable();
+    ed.keys.EnhancedMode = 0x10;
+    ed.block.tracking = 1;
+    ed.block.type = 4;
+    BuildCommandTable(ed);
+    ScreenInit(ed);
+  }
+
+  // A loaded file of these lines, current, cursor on line 1; with a window on first use.
+  u16 open(const char* name, std::initializer_list<const char*> lines) {
+    u16 id = CreateFile(ed, name, TypeFile);
+    FileRecord& f = ed.files.cur;
+    f.loaded = 1;
+    for (const char* l : lines) {
+      InsertLineAfter(ed, static_cast<u16>(std::strlen(l)), reinterpret_cast<const u8*>(l));
+      StepNext(ed);
+    }
+    f.modified = 0;
+    SetLineNo(ed, 1);
+    LoadLine(ed);
+    if (ed.windows.count == 0) NewWindow(ed, 1, 1, 80, 25);
+    else SaveWindowView(ed);
+    return id;
+  }
+
+  std::string line() const { return std::string(ed.line.text.begin(), ed.line.text.begin() + ed.line.length); }
+
+  // The stored text of line n (1-based) of the current file.
+  std::string stored(u16 n) {
+    FarPtr p = ed.files.cur.sentinel;
+    for (u16 i = 0; i < n; ++i) p = nodeNext(ed, p);
+    return std::string(reinterpret_cast<const char*>(nodeText(ed, p)), nodeLength(ed, p) & 0x7FFF);
+  }
+
+  void typeInto(const char* text) {
+    std::size_t n = std::strlen(text);
+    std::memcpy(ed.line.text.data(), text, n);
+    ed.line.length = static_cast<u16>(n);
+    ed.line.dirty = 1;
+  }
+};
+
+}  // namespace tavlo
