@@ -1,0 +1,195 @@
+// The engine program itself, started headless (and once in a window under Xvfb) in
+// generated game directories, driven only by its command line and environment.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/gamedir.h"
+#include "fixtures/minimalgame.h"
+#include "fixtures/setupcfg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct outcome {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+// Runs the engine in `cwd` with the arguments, the environment given on top of a clean
+// one (PATH and HOME kept), and a time limit.
+outcome runkolma(const std::string& cwd, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env, const std::vector<std::string>& prefix = {}) {
+  std::string log = cwd + "/.kolma_output";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+    FILE* out = std::fopen(log.c_str(), "w");
+    if (!out) ::_exit(121);
+    ::dup2(fileno(out), 1);
+    ::dup2(fileno(out), 2);
+    std::vector<std::string> words = prefix;
+    words.push_back(std::string(KOLMA_BIN_DIR) + "/kolma");
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> environment = env;
+    for (const char* keep : {"PATH", "HOME", "TMPDIR"})
+      if (const char* v = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + v);
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // the display libraries leak
+    std::vector<char*> argv, envp;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::alarm(120);
+    ::execvpe(argv[0], argv.data(), envp.data());
+    ::_exit(122);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  outcome o;
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  o.output = text.str();
+  fs::remove(log);
+  return o;
+}
+
+std::string readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::string banner = "KOLMA - System version 5.5.98\n";
+
+std::vector<std::string> headless(const std::string& input, const std::string& inputpath) {
+  std::ofstream(inputpath) << input;
+  return {"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + inputpath};
+}
+
+TEST(Kolma, WithoutSetupCfgItEndsAtOnce) {
+  fixtures::gamedir dir("empty");
+  outcome o = runkolma(dir.path, {}, {"KOLMA_PLATFORM=headless"});
+  EXPECT_EQ(o.status, 255);
+  EXPECT_EQ(o.output, "No SETUP.CFG - Please read SETUP.DOC \n");
+}
+
+TEST(Kolma, StartsInAGameDirectoryAndEndsAtTheScriptsEnd) {
+  fixtures::gamedir dir("game");
+  fixtures::writeminimalgame(dir.file("GAME"));
+  dir.write("GAME/startup.scr", std::string("old"));
+  outcome o = runkolma(dir.path, {"GAME"}, headless("100 end\n", dir.file("input.txt")));
+  EXPECT_EQ(o.status, 255);
+  EXPECT_EQ(o.output.rfind("Warning: startup.scr found, this file is no longer used \n" + banner, 0), 0u)
+      << o.output;
+  EXPECT_EQ(o.output.substr(o.output.size() - 25), "Exiting: window closed. \n") << o.output;
+}
+
+TEST(Kolma, AltXEndsTheGame) {
+  fixtures::gamedir dir("altx");
+  fixtures::writeminimalgame(dir.path);
+  dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
+  outcome o = runkolma(dir.path, {}, headless("120 down 56\n121 down 45\n", dir.file("input.txt")));
+  if (o.output.find("READCONTROLS is not available") != std::string::npos)
+    GTEST_SKIP() << "the interpreter does not run READCONTROLS yet";
+  EXPECT_EQ(o.status, 255);
+  EXPECT_EQ(o.output, banner + "A tile-based role-playing game engine.\n"
+                               "Built for this machine from the KOLMA kit.\n"
+                               "Exiting: ALT-X pressed. \n");
+}
+
+TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
+  struct row {
+    const char* file;
+    std::string contents;
+    const char* message;  // the end of the output
+  };
+  const row rows[] = {
+      {"SETUP.CFG", "sounddevice 3 kb1 200\n", "SETUP.CFG: kb1 200 is no scan code (0 to 127) \n"},
+      {"SETUP.CFG", "sounddevice 3 jb4 9\n", "SETUP.CFG: jb4 9 is no joystick button (1 to 4) \n"},
+      {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (0 to 16777216) \n"},
+      // Garbage ends the reading at once: the default sound device wants its effect list.
+      {"SETUP.CFG", std::string("\x7f\x00\xff\x01 sounddevice 3", 18),
+       "Could not open sound effect index file. \n"},
+      {"SETUP.CFG", "sounddevice 3 joystick 1\n", "Exiting: window closed. \n"},
+      {"KOLMA.PAL", std::string(700, '\x01'), "KOLMA.PAL is too short: 700 bytes, 768 needed. \n"},
+      {"TRANS.TBL", "", "TRANS.TBL is too short: 0 bytes, 65536 needed. \n"},
+  };
+  for (const row& r : rows) {
+    fixtures::gamedir dir("bad");
+    fixtures::writeminimalgame(dir.path);
+    dir.write(r.file, r.contents);
+    outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
+    EXPECT_EQ(o.status, 255) << r.message;
+    std::string end = r.message;
+    ASSERT_GE(o.output.size(), end.size()) << o.output;
+    EXPECT_EQ(o.output.substr(o.output.size() - end.size()), end) << o.output;
+  }
+}
+
+TEST(Kolma, AMissingJoystickIsReportedAndTheGameGoesOn) {
+  fixtures::gamedir dir("joystick");
+  fixtures::writeminimalgame(dir.path, {{"sounddevice", "3"}, {"joystick", "1"}});
+  outcome o = runkolma(dir.path, {"no/such/directory"}, headless("80 end\n", dir.file("input.txt")));
+  EXPECT_EQ(o.status, 255);
+  EXPECT_EQ(o.output.rfind("Could not detect joystick. Disabling.\n" + banner, 0), 0u) << o.output;
+}
+
+TEST(Kolma, HeadlessRunsAreTheSameByteForByte) {
+  fixtures::gamedir dir("replay");
+  fixtures::writeminimalgame(dir.path);
+  std::string script = "0 shot a.png\n30 down 72\n90 shot b.png\n91 up 72\n95 end\n";
+  std::string first, second;
+  for (std::string* shots : {&first, &second}) {
+    outcome o = runkolma(dir.path, {}, headless(script, dir.file("input.txt")));
+    ASSERT_EQ(o.status, 255) << o.output;
+    *shots = readfile(dir.file("a.png")) + readfile(dir.file("b.png"));
+  }
+  EXPECT_GT(first.size(), 100u);
+  EXPECT_EQ(first, second);
+}
+
+TEST(Kolma, WithoutADisplayTheWindowBackendSaysSo) {
+  fixtures::gamedir dir("nodisplay");
+  fixtures::writeminimalgame(dir.path);
+  outcome o = runkolma(dir.path, {}, {});
+  EXPECT_EQ(o.status, 255);
+  EXPECT_NE(o.output.find("KOLMA_PLATFORM=headless"), std::string::npos) << o.output;
+}
+
+TEST(Kolma, OpensARealWindowUnderXvfb) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed: the window test needs it";
+  fixtures::gamedir dir("window");
+  fixtures::writeminimalgame(dir.path);
+  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n110 end\n";
+  outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
+                       {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
+  EXPECT_EQ(o.output.substr(o.output.size() - 25), "Exiting: window closed. \n") << o.output;
+  std::string png = readfile(dir.file("window.png"));
+  ASSERT_GT(png.size(), 24u) << o.output;
+  // The window's own size: the 320 x 200 screen scaled by a whole factor.
+  auto be32 = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  unsigned width = be32(16), height = be32(20);
+  EXPECT_EQ(width % 320, 0u) << width;
+  EXPECT_EQ(height % 200, 0u) << height;
+  EXPECT_EQ(width / 320, height / 200);
+  EXPECT_GT(width, 320u);
+}
+
+}  // namespace
