@@ -1,0 +1,189 @@
+// Key indices, the shipped key tables and GetCommand: a key word gives the command byte
+// the shipped tables say.
+#include "texteditor/keytables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "texteditor/keyboard.h"
+#include "texteditor/testfixture.h"
+
+namespace tavlo {
+namespace {
+
+using textscreen::KeyWord;
+
+TEST(KeyIndex, KindsOfKeys) {
+  struct Case {
+    const char* what;
+    KeyWord key;
+    u16 index;
+  };
+  const Case cases[] = {
+      {"Enter", 0x1C0D, 0x123},          {"Ctrl-M", 0x320D, 0x10C},
+      {"Backspace", 0x0E08, 0x120},      {"Ctrl-H", 0x2308, 0x107},
+      {"Ctrl-A", 0x1E01, 0x100},         {"Ctrl-_", 0x0C1F, 0x11E},
+      {"Up (extended)", 0x4800, 0x48},   {"F1", 0x3B00, 0x3B},
+      {"letter", 0x1E61, OrdinaryKey},   {"Alt and number pad, control char", 0x0001, OrdinaryKey},
+      {"keypad Ctrl-Enter", 0xE00A, 0x12F}, {"tilde", 0x297E, 0x12C},
+      {"grey star", 0x372A, 0x125},      {"star on the main keyboard", 0x092A, OrdinaryKey},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyToIndex(c.key, 0), c.index) << c.what;
+  EXPECT_EQ(KeyToIndex(0x1E61, 0x1E), OrdinaryKey);
+  EXPECT_EQ(KeyToIndex(0x1E01, 0x1E), OrdinaryKey) << "the raw scan code makes any key a character";
+}
+
+// Runs GetCommand once over the keys given and returns the command byte.
+u8 commandOf(std::vector<KeyWord> keys, u8 mode = 0, KeyRecord* record = nullptr) {
+  TestEditor t;
+  t.open("A.TXT", {"x"});
+  t.term.script.assign(keys.begin(), keys.end());
+  u8 c = GetCommand(t.ed, mode);
+  EXPECT_TRUE(t.term.script.empty()) << "every key was read";
+  if (record) *record = t.ed.loop.CurrentKey;
+  return c;
+}
+
+constexpr KeyWord CtrlB = 0x3002, CtrlK = 0x250B, CtrlO = 0x180F, CtrlQ = 0x1011;
+
+TEST(GetCommand, ShippedBindings) {
+  struct Case {
+    const char* what;
+    std::vector<KeyWord> keys;
+    u8 command;
+  };
+  const Case cases[] = {
+      {"Ctrl-PgUp", {0x84E0}, 0},        {"Home (grey)", {0x47E0}, 1},
+      {"Home (keypad)", {0x4700}, 1},    {"^Q R", {CtrlQ, 0x1372}, 0},
+      {"Down", {0x50E0}, 3},             {"^X", {0x2D18}, 3},
+      {"^S", {0x1F13}, 4},               {"^D", {0x2004}, 5},
+      {"^E", {0x1205}, 6},               {"^C", {0x2E03}, 21},
+      {"PgUp", {0x49E0}, 22},            {"^J", {0x240A}, 12},
+      {"Ctrl-Left", {0x73E0}, 28},       {"^A", {0x1E01}, 28},
+      {"Backspace", {0x0E08}, 32},       {"^H", {0x2308}, 32},
+      {"Del", {0x53E0}, 33},             {"Alt-D", {0x2000}, 34},
+      {"Ctrl-Backspace", {0x0E7F}, 35},  {"^_", {0x0C1F}, 39},
+      {"Enter", {0x1C0D}, 44},           {"keypad Enter", {0xE00D}, 44},
+      {"grey +", {0x4E2B}, 48},          {"grey -", {0x4A2D}, 50},
+      {"grey *", {0x372A}, 60},          {"Ctrl-Enter", {0x1C0A}, 133},
+      {"keypad Ctrl-Enter", {0xE00A}, 133},
+      {"Esc", {0x011B}, 118},            {"Tab", {0x0F09}, 104},
+      {"Shift-Tab", {0x0F00}, 103},      {"Ins", {0x52E0}, 113},
+      {"^V", {0x2F16}, 113},             {"F1", {0x3B00}, 122},
+      {"Alt-H", {0x2300}, 122},          {"F3", {0x3D00}, 73},
+      {"Alt-X", {0x2D00}, 71},           {"F9", {0x4300}, 124},
+      {"Ctrl-PrtSc", {0x7200}, 141},     {"Alt-3", {0x7A00}, 144},
+      {"Shift-F3", {0x5600}, 151},       {"Alt-F10", {0x7100}, 129},
+      {"F10 is unbound", {0x4400}, NoCommand},
+      {"^K b", {CtrlK, 0x3062}, 55},     {"^K B", {CtrlK, 0x3042}, 55},
+      {"^K ^B", {CtrlK, 0x3002}, 55},    {"^K D", {CtrlK, 0x2064}, 68},
+      {"^K Q", {CtrlK, 0x1071}, 77},     {"^K Z", {CtrlK, 0x2C7A}, 75},
+      {"^K unbound", {CtrlK, 0x2267}, NoCommand},
+      {"^K then an extended key", {CtrlK, 0x3B00}, NoCommand},
+      {"^B D", {CtrlB, 0x2064}, 194},    {"^O H", {CtrlO, 0x2368}, 86},
+      {"^O Z", {CtrlO, 0x2C7A}, 91},     {"^Q Q", {CtrlQ, 0x1071}, 159},
+      {"^Q Y", {CtrlQ, 0x1579}, 37},
+      {"letter", {0x1E61}, SelfInsert},
+      {"slash types itself", {0x352F}, SelfInsert},
+      {"tilde types itself", {0x297E}, SelfInsert},
+      {"keypad dot types itself", {0x532E}, SelfInsert},
+      {"Alt and number pad character", {0x00E0}, SelfInsert},
+  };
+  for (const Case& c : cases) EXPECT_EQ(commandOf(c.keys), c.command) << c.what;
+}
+
+TEST(GetCommand, PromptKeysKeepTheirMeaningOutsideTheCommandLoop) {
+  struct Case {
+    const char* what;
+    KeyWord key;
+    u8 mode;
+    u8 command;
+  };
+  const Case cases[] = {
+      {"Left in a prompt", 0x4BE0, 1, 4}, {"Up in a menu", 0x48E0, 2, 6},
+      {"Esc in a prompt", 0x011B, 1, 118}, {"keypad Enter in a menu", 0xE00D, 2, 44},
+      {"^S is still CursorLeft", 0x1F13, 1, 4},
+  };
+  for (const Case& c : cases) {
+    TestEditor t;
+    t.open("A.TXT", {"x"});
+    t.ed.keys.KeyTable[0x4B] = 30;  // rebind Left
+    t.ed.keys.KeyTable[0x124] = 30;  // and Esc
+    t.term.script = {c.key};
+    EXPECT_EQ(GetCommand(t.ed, c.mode), c.command) << c.what;
+  }
+  TestEditor t;
+  t.open("A.TXT", {"x"});
+  t.ed.keys.KeyTable[0x4B] = 30;
+  t.term.script = {0x4BE0};
+  EXPECT_EQ(GetCommand(t.ed, 0), 30) << "the command loop follows the table";
+}
+
+TEST(GetCommand, AnyKeyWaitsDoNotReadASecondKey) {
+  KeyRecord k;
+  EXPECT_EQ(commandOf({CtrlK}, 4, &k), TwoKeyPrefix);
+}
+
+TEST(GetCommand, GreyKeysActAsTheirKeypadTwins) {
+  KeyRecord k;
+  commandOf({0x48E0}, 0, &k);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.keyIndex, 0x48);
+  TestEditor t;
+  t.open("A.TXT", {"x"});
+  t.ed.keys.RawE0Scan = 0x48;
+  t.term.script = {0x48E0};
+  EXPECT_EQ(GetCommand(t.ed, 0), SelfInsert) << "the raw scan code keeps E0h a character";
+  EXPECT_EQ(t.ed.loop.CurrentKey.ch, 0xE0);
+}
+
+TEST(GetCommand, LiteralTypesTheNextKey) {
+  KeyRecord k;
+  EXPECT_EQ(commandOf({0x1910, 0x1E01}, 0, &k), SelfInsert);
+  EXPECT_EQ(k.ch, 0x01);
+  EXPECT_EQ(commandOf({0x1910, 0x011B}, 1, &k), SelfInsert);
+  EXPECT_EQ(k.ch, 0x1B);
+}
+
+TEST(GetCommand, TypeAheadComesFirstAndPendingCommandsBeforeIt) {
+  TestEditor t;
+  t.open("A.TXT", {"x"});
+  QueueText(t.ed, reinterpret_cast<const u8*>("ab"), 2);
+  EXPECT_EQ(GetCommand(t.ed, 1), SelfInsert);
+  EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'a');
+  EXPECT_EQ(GetCommand(t.ed, 1), SelfInsert);
+  EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'b');
+  t.ed.loop.CurrentKey.command = 7;
+  t.ed.loop.PendingCommand = 1;
+  EXPECT_EQ(GetCommand(t.ed, 0), 7);
+  EXPECT_EQ(t.ed.loop.PendingCommand, 0);
+}
+
+TEST(KeyTables, TwoKeyGroupsAsShipped) {
+  std::array<u8, 256> t = DefaultTwoKeyTable();
+  struct Group {
+    u16 prefix;
+    u8 count;
+  };
+  std::size_t at = 0;
+  for (Group g : {Group{0x101, 4}, {0x10A, 19}, {0x10E, 12}, {0x110, 16}}) {
+    EXPECT_EQ(t[at] | (t[at + 1] << 8), g.prefix);
+    EXPECT_EQ(t[at + 2], g.count);
+    u16 last = 0;
+    for (int i = 0; i < g.count; ++i) {
+      u16 k = static_cast<u16>(t[at + 3 + 3 * i] | (t[at + 4 + 3 * i] << 8));
+      EXPECT_GT(k, last) << "ascending second keys";
+      last = k;
+    }
+    at += 3 + 3u * g.count;
+  }
+  EXPECT_EQ(t[at] | (t[at + 1] << 8), 0) << "the table ends";
+  std::array<u8, 305> k = DefaultKeyTable();
+  EXPECT_EQ(k[StartupKey], NoCommand);
+  EXPECT_EQ(std::count(k.begin(), k.end(), TwoKeyPrefix), 4);
+  EXPECT_EQ(std::count(k.begin(), k.end(), MacroKeyCommand), 5);
+}
+
+}  // namespace
+}  // namespace tavlo
