@@ -1,8 +1,51 @@
 #!/usr/bin/env bash
-# Builds everything and plays the sample game (headless, with screenshots, where there is no display).
+# Builds everything and plays the sample game. Without a display it plays the game
+# headless instead, for a short scripted walk that writes PNG screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLMA_TESTS=OFF
 cmake --build build -j "$(nproc)"
-echo "The sample game is not generated yet."
+
+game=$root/build/game
+if [ ! -f "$game/SETUP.CFG" ]; then
+  echo "There is no sample game in build/game yet: playing a minimal game directory instead."
+  game=$root/build/minimalgame
+  build/fixtures/writeminimalgame "$game"
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  status=0
+  build/bin/kolma "$game" || status=$?
+  exit $(( status == 255 ? 0 : status ))  # the engine ends with 255 every time
+fi
+
+shots=$root/build/screenshots
+echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): playing headless, a short scripted walk."
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+# Ticks are 1/100 s from the timer's start; the start-up fade takes the first 64.
+cat > "$shots/walk.txt" <<WALK
+# The walk: the title screen, Enter, a few steps right and down, then the end.
+100 shot $shots/01-title.png
+150 down 28
+160 up 28
+250 shot $shots/02-enter.png
+260 down 77
+360 up 77
+370 shot $shots/03-right.png
+380 down 80
+480 up 80
+490 shot $shots/04-down.png
+600 end
+WALK
+status=0
+KOLMA_PLATFORM=headless KOLMA_INPUT="$shots/walk.txt" build/bin/kolma "$game" || status=$?
+[ "$status" -eq 255 ] || exit "$status"
+if compgen -G "$shots/*.png" > /dev/null; then
+  echo "Screenshots of the walk are in $shots:"
+  ls -1 "$shots"/*.png
+else
+  echo "The game ended before the walk's first screenshot; no screenshot was written to $shots."
+fi
