@@ -1,4 +1,5 @@
 // Starting and stopping libmikmod on an explicitly chosen driver, and feeding its mixer.
+#include <chrono>
 #include <cstdlib>
 
 #include "sound/state.h"
@@ -6,6 +7,7 @@
 namespace sound {
 
 librarystate library;
+feederstate feeder;
 recordingstate recording;
 std::atomic<std::uint64_t> mixedframes{0};
 std::atomic<std::uint64_t> tickcount{0};
@@ -36,6 +38,44 @@ const char* alias(output o) {
   return "";
 }
 
+// Keeps PulseAudio a twentieth of a second ahead of the wall clock. Between blocks the
+// thread sleeps outside the library's lock, so the main thread's calls get their turn;
+// the driver's own blocking write is what the main thread may still wait for.
+void feed() {
+  using clock = std::chrono::steady_clock;
+  clock::time_point start;
+  std::uint64_t base = 0;
+  bool was = false;
+  while (feeder.running.load()) {
+    bool now = feeder.feeding.load();
+    if (now && !was) {
+      start = clock::now();
+      base = mixedframes.load();
+    }
+    was = now;
+    if (!now) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
+    std::uint64_t due = static_cast<std::uint64_t>(elapsed) * library.mixrate / 1000 + library.mixrate / 20;
+    if (mixedframes.load() - base < due) MikMod_Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void startfeeder() {
+  feeder.feeding = false;
+  feeder.running = true;
+  feeder.thread = std::thread(feed);
+}
+
+void stopfeeder() {
+  if (!feeder.thread.joinable()) return;
+  feeder.running = false;
+  feeder.thread.join();
+}
+
 void registerall() {
   static bool done = false;
   if (done) return;
@@ -45,8 +85,8 @@ void registerall() {
   MikMod_RegisterLoader(&load_xm);
   MikMod_RegisterLoader(&load_mod);
   MikMod_RegisterDriver(&drv_nos);
-  MikMod_RegisterDriver(&drv_pulseaudio);
   MikMod_RegisterDriver(&drv_sdl);
+  MikMod_RegisterDriver(&drv_pulseaudio);
   MikMod_RegisterDriver(&drv_wav);
   MikMod_InitThreads();
   libraryplayer = MikMod_RegisterPlayer(playertick);
@@ -71,9 +111,9 @@ std::vector<output> choices(const setup& s) {
     return {s.diskfile.empty() ? output::nosound : output::diskwriter};
   }
   switch (s.device) {
-    case 0: return {output::pulseaudio, output::sdl, output::nosound};
-    case 1: return {output::pulseaudio};
-    case 2: return {output::sdl};
+    case 0: return {output::sdl, output::pulseaudio, output::nosound};
+    case 1: return {output::sdl};
+    case 2: return {output::pulseaudio};
     case 3: return {output::nosound};
     default: return {};
   }
@@ -101,6 +141,7 @@ std::optional<std::string> startup(const setup& s) {
       library.started = true;
       library.driver = o;
       library.mixrate = s.mixrate;
+      if (o == output::pulseaudio) startfeeder();
       mixedframes = 0;
       tickcount = 0;
       VC_SetCallback(mixed);
@@ -117,6 +158,7 @@ std::optional<std::string> startup(const setup& s) {
 
 void shutdown() {
   if (!library.started) return;
+  stopfeeder();
   freemodule();
   // The samples belong to the library's mixer: they go before it does.
   freeeffects();
@@ -132,7 +174,7 @@ bool started() { return library.started; }
 output current() { return library.driver; }
 
 void tick() {
-  if (!library.started) return;
+  if (!library.started || library.driver == output::pulseaudio) return;
   ++library.ticks;
   std::uint64_t due = library.ticks * library.mixrate / 100;
   // Each update mixes one block of the driver's size; a driver that mixes on a thread of

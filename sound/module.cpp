@@ -19,6 +19,7 @@ MODULE* load(const std::uint8_t* data, std::size_t size) {
 
 void freemodule() {
   if (!music.module) return;
+  feeder.feeding = false;
   Player_Stop();
   Player_Free(music.module);
   music.module = nullptr;
@@ -39,6 +40,7 @@ bool playmodule(const std::string& name, const std::vector<std::uint8_t>& bytes,
   library.mixedatstart = mixedframes.load();
   setmusicvolume(library.volume);
   Player_Start(m);
+  feeder.feeding = true;
   record("music " + name);
   return true;
 }

@@ -1,9 +1,13 @@
 // The sound layer: libmikmod started on an explicitly chosen driver, one music module at a
 // time, effect samples on voices of their own, the music volume and the mixing clock.
 //
-// Everything here runs on the engine's main thread. The mixing is fed from tick(), which
-// the engine's timer handler calls at its delivery points; with the SDL driver the library
-// mixes on SDL's audio thread instead, and each library call takes the library's own lock.
+// Where the mixing runs depends on the driver. The no-sound driver and the disk writer are
+// fed from tick(), which the engine's timer handler calls at its delivery points on the
+// main thread, as much as the ticks ask: the same run gives the same sound. The SDL driver
+// mixes on SDL's audio thread, holding the library's lock only while it mixes. The
+// library's PulseAudio driver blocks whoever feeds it until the server takes each block,
+// so a thread of the layer's own feeds it. Every library call takes that same lock inside
+// the library; the few bare library variables the layer touches are written under it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,7 @@ enum class output { none, nosound, pulseaudio, sdl, diskwriter };
 const char* outputname(output o);
 
 struct setup {
-  int device = 0;            // 0 detect, 1 PulseAudio, 2 SDL, 3 no sound
+  int device = 0;            // 0 detect, 1 SDL, 2 PulseAudio, 3 no sound
   bool headless = false;     // tests and CI: only the no-sound driver or the disk writer
   std::string diskfile;      // headless: mix into this WAV file through the disk writer
   unsigned mixrate = 44100;  // Hz

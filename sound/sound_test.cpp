@@ -47,9 +47,9 @@ TEST(SoundDrivers, DeviceNumbersMapOntoTheRegisteredDrivers) {
     std::vector<output> expected;
   };
   const row rows[] = {
-      {0, false, "", {output::pulseaudio, output::sdl, output::nosound}},
-      {1, false, "", {output::pulseaudio}},
-      {2, false, "", {output::sdl}},
+      {0, false, "", {output::sdl, output::pulseaudio, output::nosound}},
+      {1, false, "", {output::sdl}},
+      {2, false, "", {output::pulseaudio}},
       {3, false, "", {output::nosound}},
       {4, false, "", {}},
       {-1, false, "", {}},
@@ -227,29 +227,53 @@ TEST(SoundEffects, PlayOnTheirVoiceBesideTheMusic) {
   EXPECT_EQ(sound::played(), (std::vector<std::string>{"music THEME.MOD", "effect 0 voice 5", "effect 1 voice 4"}));
 }
 
-// The real outputs, with SDL's own silent audio driver standing in for a sound card.
-TEST(SoundDrivers, DetectionFallsBackFromPulseAudioToSdl) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
-  stopsound guard;
+// The real outputs, with SDL's own audio drivers standing in for a sound card and a
+// PulseAudio server that is not there.
+struct realoutputs {
+  realoutputs(const char* sdldriver) {
+    setenv("SDL_AUDIODRIVER", sdldriver, 1);
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
+  }
+  ~realoutputs() {
+    sound::shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+  }
+};
+
+TEST(SoundDrivers, DetectionSettlesOnNoSoundWhenNeitherOutputStarts) {
+  realoutputs outputs("no-such-sdl-driver");
   sound::setup s;
-  s.device = 1;
-  EXPECT_TRUE(sound::startup(s).has_value()) << "PulseAudio without a server";
+  for (int device : {1, 2}) {
+    s.device = device;
+    EXPECT_TRUE(sound::startup(s).has_value()) << device;
+    EXPECT_FALSE(sound::started());
+  }
   s.device = 0;
   ASSERT_FALSE(sound::startup(s));
-  EXPECT_EQ(sound::current(), output::sdl);
+  EXPECT_EQ(sound::current(), output::nosound);
+}
+
+TEST(SoundDrivers, SdlMixesOnItsOwnThread) {
+  realoutputs outputs("dummy");
+  sound::setup s;
+  s.device = 0;
+  ASSERT_FALSE(sound::startup(s));
+  ASSERT_EQ(sound::current(), output::sdl);
+  sound::wavsound w;
+  ASSERT_EQ(sound::parsewav(fixtures::sampleeffect("CHIME.WAV"), w), sound::waverror::none);
+  int chime = sound::loadeffect(w);
   ASSERT_TRUE(sound::playmodule("THEME.MOD", fixtures::samplemusic(), true));
-  // SDL mixes on its own audio thread; the ticks only pass the time.
   std::uint64_t start = sound::framesmixed();
-  for (int t = 0; t < 30; ++t) {
+  // The main thread only passes the time and changes things under the mixer's feet.
+  for (int t = 0; t < 40; ++t) {
     sound::tick();
-    sound::setmusicvolume(t * 4);
+    sound::setmusicvolume(t * 3);
+    if (t % 10 == 0) sound::playeffect(chime, 4 + t / 10 % 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_GT(sound::framesmixed(), start);
-  sound::shutdown();
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("PULSE_SERVER");
+  sound::stopmodule();
 }
 
 }  // namespace

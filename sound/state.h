@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/sound.h"
@@ -37,7 +38,17 @@ struct recordingstate {
   FILE* file = nullptr;
 };
 
+// PulseAudio's driver blocks its caller until the server takes each block, so it is fed
+// from a thread of its own, which the blocking paces; the library's lock, taken inside
+// every library call, keeps it apart from the main thread.
+struct feederstate {
+  std::thread thread;
+  std::atomic<bool> running{false};
+  std::atomic<bool> feeding{false};  // music plays
+};
+
 extern librarystate library;
+extern feederstate feeder;
 extern modulestate music;
 extern effectstate effects;
 extern recordingstate recording;
