@@ -1,0 +1,68 @@
+#include "engine/entityspeed.h"
+
+#include <gtest/gtest.h>
+
+namespace kolma {
+namespace {
+
+TEST(EntityFrame, FacingWalkPhaseAndSpecialFrame) {
+  struct { int facing, moving, walkframe, special, frame; } cases[] = {
+      {0, 0, 0, 0, 0},    {1, 0, 30, 0, 5},   {2, 0, 0, 0, 10},  {3, 0, 65, 0, 15},
+      {3, 4, 65, 0, 19},  {0, 1, 10, 0, 0},   {0, 1, 11, 0, 1},  {0, 1, 20, 0, 1},
+      {0, 1, 21, 0, 2},   {0, 1, 31, 0, 1},   {0, 1, 41, 0, 0},  {0, 1, 51, 0, 3},
+      {0, 1, 61, 0, 4},   {0, 1, 71, 0, 3},   {0, 1, 79, 0, 3},  {2, 3, 25, 7, 7},
+      {1, 0, 0, 7, 7},
+  };
+  for (auto c : cases) {
+    entity& e = entityslots[7];
+    e = entity{};
+    e.facing = static_cast<std::uint8_t>(c.facing);
+    e.moving = static_cast<std::uint8_t>(c.moving);
+    e.walkframe = static_cast<std::uint8_t>(c.walkframe);
+    e.specialframe = static_cast<std::uint8_t>(c.special);
+    EXPECT_EQ(entityframe(7), c.frame) << "facing " << c.facing << " moving " << c.moving
+                                       << " walkframe " << c.walkframe;
+  }
+}
+
+int updates = 0;
+void countupdate(int slot) {
+  ++updates;
+  EXPECT_EQ(entityslots[slot].speedcount, 0);  // every update starts from a cleared count
+}
+
+TEST(SpeedGate, UpdatesPerTickBySpeed) {
+  // Updates run over 12 ticks, and on which ticks the first ones come.
+  struct { int speed; int in12; int firsttick; } cases[] = {
+      {0, 12, 0}, {1, 3, 3}, {2, 4, 2}, {3, 6, 1}, {4, 12, 0}, {5, 24, 0}, {6, 36, 0},
+      {7, 48, 0}, {8, 0, -1}, {9, 0, -1}, {255, 0, -1}};
+  for (auto c : cases) {
+    entityslots[9] = entity{};
+    entityslots[9].speed = static_cast<std::uint8_t>(c.speed);
+    updates = 0;
+    int first = -1;
+    for (int tick = 0; tick < 12; ++tick) {
+      gatedupdate(9, countupdate);
+      if (first < 0 && updates > 0) first = tick;
+    }
+    EXPECT_EQ(updates, c.in12) << "speed " << c.speed;
+    EXPECT_EQ(first, c.firsttick) << "speed " << c.speed;
+  }
+}
+
+TEST(PixelAdvance, MovesByDirectionAndWrapsTheWalkCounter) {
+  struct { int moving, dx, dy; } cases[] = {{1, 0, 1}, {2, 0, -1}, {3, 1, 0}, {4, -1, 0}, {0, 0, 0}};
+  for (auto c : cases) {
+    entity e;
+    e.x = 100, e.y = 100, e.moving = static_cast<std::uint8_t>(c.moving), e.movecount = 15;
+    e.walkframe = 79;
+    advancepixel(e);
+    EXPECT_EQ(e.x, 100 + c.dx);
+    EXPECT_EQ(e.y, 100 + c.dy);
+    EXPECT_EQ(e.movecount, c.moving ? 14 : 15);
+    EXPECT_EQ(e.walkframe, c.moving ? 0 : 79);
+  }
+}
+
+}  // namespace
+}  // namespace kolma
