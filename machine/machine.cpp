@@ -259,7 +259,9 @@ void configure() {
     e.tick = endtick;
     m.script.events.push_back(e);  // after every other event at that tick
   }
-  if (const char* trace = std::getenv("KOLMA_TRACE"); trace && *trace) m.script.tracepath = trace;
+  // Taken from the starting directory, like the shots: the engine moves to its game
+  // directory before it opens the trace.
+  if (const char* trace = std::getenv("KOLMA_TRACE"); trace && *trace) m.script.tracepath = absolute(trace);
 }
 
 void open() {
