@@ -264,10 +264,10 @@ std::size_t NormalisePath(char* path) {
   bool absolute = path[0] == '/';
   std::vector<std::string> parts;
   std::string part;
-  bool trailing = false;
+  std::size_t n = std::strlen(path);
+  bool trailing = n > 0 && path[n - 1] == '/';
   for (const char* p = path;; ++p) {
     if (*p == '/' || *p == 0) {
-      trailing = (*p == '/');
       if (part == "..") {
         if (!parts.empty() && parts.back() != "..") parts.pop_back();
         else if (!absolute) parts.push_back(part);
@@ -278,14 +278,13 @@ std::size_t NormalisePath(char* path) {
       if (*p == 0) break;
     } else {
       part.push_back(*p);
-      trailing = false;
     }
   }
   std::string out = absolute ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
   if (trailing && !parts.empty()) out += "/";
-  std::size_t n = std::strlen(path);
-  std::snprintf(path, n + 2, "%s", out.c_str());
+  // The result is never longer than the path it came from.
+  std::snprintf(path, n + 1, "%s", out.c_str());
   return std::strlen(path);
 }
 

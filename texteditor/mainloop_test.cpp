@@ -1,0 +1,192 @@
+// The editor run headless end to end: start-up on a file, keys, the screen it shows,
+// repetition, the start-up command and the exit statuses.
+#include "texteditor/mainloop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "textscreen/headless.h"
+#include "texteditor/commands.h"
+#include "texteditor/keytables.h"
+
+namespace tavlo {
+namespace {
+
+using textscreen::KeyWord;
+namespace fs = std::filesystem;
+
+struct ScratchFile {
+  fs::path path;
+  ScratchFile(const std::string& name, const std::string& text) {
+    path = fs::temp_directory_path() / ("tavlo_" + std::to_string(getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  ~ScratchFile() { fs::remove(path); }
+};
+
+struct EditorRun {
+  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
+  textscreen::HeadlessTerminal term;
+  std::vector<textscreen::TextScreen> screens;  // the screen at every wait for a key
+  std::vector<KeyWord> keys;
+  std::string message;
+  int status = -1;
+
+  explicit EditorRun(std::string tail, std::vector<KeyWord> k) : keys(std::move(k)) {
+    ed->commandTail = std::move(tail);
+    ed->dos.available = 0x1000;
+    ed->backend = textscreen::headlessBackend(term);
+  }
+  void go() {
+    std::size_t next = 0;
+    term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen& s) {
+      screens.push_back(s);
+      if (next < keys.size()) t.script.push_back(keys[next++]);
+    };
+    status = RunTavlo(*ed, message);
+  }
+  std::string row(std::size_t screen, int r) const { return textscreen::rowText(screens.at(screen), r); }
+};
+
+constexpr KeyWord Down = 0x50E0, Right = 0x4DE0, F3 = 0x3D00, Esc = 0x011B, Enter = 0x1C0D, CtrlQ = 0x1011,
+                  Q = 0x1071, CtrlK = 0x250B;
+
+TEST(MainLoop, StartsOnAFileShowsItMovesAndQuits) {
+  ScratchFile f("small.txt", "first line\r\n\tsecond\nthird");
+  EditorRun run(f.path.string(), {Down, Right, F3});
+  run.go();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.message, "");
+  ASSERT_EQ(run.screens.size(), 3u);
+  std::string status = run.row(0, 0);
+  EXPECT_EQ(status.substr(0, 18), "L 1       C 1     ");
+  EXPECT_EQ(status.substr(18, 3), "IAW");
+  EXPECT_EQ(status.substr(34, f.path.string().size()), f.path.string());
+  EXPECT_EQ(run.row(0, 1).substr(0, 11), "first line ");
+  EXPECT_EQ(run.row(0, 2).substr(0, 12), "     second ") << "a tab of a .txt file is 5 columns";
+  EXPECT_EQ(run.row(0, 3).substr(0, 6), "third ");
+  EXPECT_EQ(run.row(0, 4).substr(0, 21), "<*** End of File ***>");
+  const textscreen::TextScreen& s0 = run.screens[0];
+  EXPECT_EQ(textscreen::rowAttrs(s0, 0)[0], 0x1D) << "status line";
+  EXPECT_EQ(textscreen::rowAttrs(s0, 1)[0], 0x1E) << "cursor line";
+  EXPECT_EQ(textscreen::rowAttrs(s0, 2)[0], 0x07) << "text";
+  EXPECT_EQ(textscreen::rowAttrs(s0, 4)[0], 0x0F) << "end-of-file marker";
+  EXPECT_EQ(s0.cursorRow, 1);
+  EXPECT_EQ(s0.cursorColumn, 0);
+  const textscreen::TextScreen& s2 = run.screens[2];
+  EXPECT_EQ(run.row(2, 0).substr(0, 14), "L 2       C 2 ");
+  EXPECT_EQ(textscreen::rowAttrs(s2, 1)[0], 0x07);
+  EXPECT_EQ(textscreen::rowAttrs(s2, 2)[0], 0x1E) << "the cursor line moved down";
+  EXPECT_EQ(s2.cursorRow, 2);
+  EXPECT_EQ(s2.cursorColumn, 1);
+}
+
+TEST(MainLoop, WithoutAFileItAsksAndEscEnds) {
+  EditorRun run("", {Esc});
+  run.go();
+  EXPECT_EQ(run.status, 0);
+  ASSERT_GE(run.screens.size(), 1u);
+  EXPECT_EQ(run.row(0, 0).substr(0, 16), "File(s) to edit:");
+}
+
+TEST(MainLoop, QuittingTheOnlyFileAsksForAnother) {
+  ScratchFile f("quit.txt", "x\n");
+  EditorRun run(f.path.string(), {CtrlK, Q, Esc});
+  run.go();
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.screens.size(), 3u);
+  EXPECT_NE(run.row(2, 0).find("File(s) to edit:"), std::string::npos);
+}
+
+TEST(MainLoop, RepeatCmdRunsTheLastCommandAgain) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool breakAfterAnswer;
+    const char* line;  // the status line's start once the repetition is done
+  };
+  const Case cases[] = {
+      {"three more lines down", "1\n2\n3\n4\n5\n6\n", false, "L 5 "},
+      {"stops at the last line", "1\n2\n3\n", false, "L 3 "},
+      {"Ctrl-Break stops it", "1\n2\n3\n4\n5\n6\n", true, "L 2 "},
+  };
+  for (const Case& c : cases) {
+    ScratchFile f("repeat.txt", c.text);
+    std::vector<KeyWord> keys = {Down, CtrlQ, Q};
+    keys.push_back(textscreen::typedCharWord('3'));
+    keys.push_back(Enter);
+    keys.push_back(F3);
+    EditorRun run(f.path.string(), keys);
+    if (c.breakAfterAnswer) {
+      std::size_t next = 0;
+      run.term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen& s) {
+        run.screens.push_back(s);
+        if (next < keys.size()) {
+          if (keys[next] == Enter) t.breakPending = true;
+          t.script.push_back(keys[next++]);
+        }
+      };
+      run.status = RunTavlo(*run.ed, run.message);
+    } else {
+      run.go();
+    }
+    ASSERT_EQ(run.screens.size(), 6u) << c.what;
+    EXPECT_NE(run.row(4, 0).find("Repeat the previous command how many times?3"), std::string::npos) << c.what;
+    EXPECT_EQ(run.row(5, 0).substr(0, 4), c.line) << c.what;
+  }
+}
+
+TEST(MainLoop, TheStartUpCommandRunsBeforeTheFirstKey) {
+  ScratchFile f("startup.txt", "a\nb\nlast\n");
+  EditorRun run(f.path.string(), {F3});
+  run.ed->keys.KeyTable = DefaultKeyTable();
+  run.ed->keys.TwoKeyTable = DefaultTwoKeyTable();
+  run.ed->keys.KeyTable[StartupKey] = 7;  // EndFile
+  run.go();
+  ASSERT_GE(run.screens.size(), 1u);
+  EXPECT_EQ(run.row(0, 0).substr(0, 14), "L 3       C 5 ");
+}
+
+TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
+  Editor ed;
+  BuildCommandTable(ed);
+  for (int b : {203, 230, 255}) EXPECT_EQ(Dispatch(ed, static_cast<u8>(b)), 0) << b;
+  for (int b : {54, 65, 81, 119, 127, 128, 163, 202}) EXPECT_EQ(ed.commands[b], DoNothing) << b;
+  EXPECT_STREQ(CommandNames[0], "BegFile");
+  EXPECT_STREQ(CommandNames[159], "RepeatCmd");
+  EXPECT_STREQ(CommandNames[202], "");
+}
+
+TEST(MainLoop, MemoryThatCannotBeHadEndsWithStatusThree) {
+  EditorRun none("", {});
+  none.ed->dos.available = 0;
+  none.go();
+  EXPECT_EQ(none.status, 3);
+  EXPECT_EQ(none.message, "Not enough memory");
+
+  // A heap too small for the system buffers: "Out of memory", then a normal ending.
+  EditorRun tiny("", {Esc});
+  tiny.ed->dos.available = 4;
+  tiny.go();
+  EXPECT_EQ(tiny.status, 0);
+  ASSERT_GE(tiny.screens.size(), 1u);
+  EXPECT_NE(textscreen::screenText(tiny.screens[0]).find("Out of memory - Press <Esc>"), std::string::npos);
+}
+
+TEST(MainLoop, LongLinesAreSplitAndTheFileStillShows) {
+  ScratchFile f("long.txt", std::string(2500, 'x') + "\nend\n");
+  EditorRun run(f.path.string(), {Esc, F3});
+  run.go();
+  ASSERT_GE(run.screens.size(), 2u);
+  EXPECT_NE(run.row(0, 0).find("Long lines split"), std::string::npos);
+  EXPECT_EQ(run.row(1, 4).substr(0, 4), "end ");
+}
+
+}  // namespace
+}  // namespace tavlo
