@@ -1,5 +1,9 @@
 // The byte-code interpreter: statements, expressions and conditions executed straight
 // from the loaded code, one read position at a time.
+//
+// Inside the statement loop the read position travels as a pointer passed to and
+// returned from each reader, so that it stays in a register; `codeptr` is brought up to
+// date whenever code outside the loop may look at it (the built-ins, the entries).
 #include "engine/interpreter.h"
 
 #include <cstring>
@@ -22,9 +26,11 @@ std::int64_t statementbudget = -1;
 
 namespace {
 
-// The running block's code, kept beside codebase so that every read is one bounds test.
-const std::uint8_t* code = nullptr;
-std::uint32_t codesize = 0;
+using cursor = const std::uint8_t*;
+
+// The running block's loaded code: [codestart, codeend).
+cursor codestart = nullptr;
+cursor codeend = nullptr;
 int blockdepth = 0;
 int exprdepth = 0;
 
@@ -34,24 +40,26 @@ int exprdepth = 0;
 
 [[noreturn]] void pastend() { scripterror("Code runs past its end"); }
 
-inline std::uint8_t next() {
-  if (codeptr >= codesize) pastend();
-  return code[codeptr++];
+inline std::uint8_t next(cursor& p) {
+  if (p >= codeend) pastend();
+  return *p++;
 }
 
-inline std::uint32_t nextdword() {
-  if (codeptr > codesize || codesize - codeptr < 4) pastend();
-  const std::uint8_t* p = code + codeptr;
-  codeptr += 4;
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+inline std::uint32_t nextdword(cursor& p) {
+  if (codeend - p < 4) pastend();
+  std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                    (static_cast<std::uint32_t>(p[2]) << 16) |
+                    (static_cast<std::uint32_t>(p[3]) << 24);
+  p += 4;
+  return v;
 }
 
 // Offsets count from the start of the block; one that leaves the loaded code is refused
 // before anything is read there.
-inline void jump(std::uint32_t offset) {
-  if (offset >= codesize) scripterror("Jump outside the code");
-  codeptr = offset;
+inline cursor jump(std::uint32_t offset) {
+  if (offset >= static_cast<std::uint32_t>(codeend - codestart))
+    scripterror("Jump outside the code");
+  return codestart + offset;
 }
 
 struct depthguard {
@@ -65,108 +73,146 @@ struct depthguard {
   ~depthguard() { --depth; }
 };
 
-std::uint32_t evaloperand();
-
-std::uint32_t evaluate() {
-  depthguard guard(exprdepth, maxexprdepth);
-  std::uint32_t value = evaloperand();
-  for (;;) {
-    switch (next()) {
-      case xadd: value += evaloperand(); break;
-      case xsub: value -= evaloperand(); break;
-      case xmul: value *= evaloperand(); break;
-      // A zero divisor gives 0 for both: the engine has nothing better to offer.
-      case xdiv: {
-        std::uint32_t d = evaloperand();
-        value = d ? value / d : 0;
-        break;
-      }
-      case xmod: {
-        std::uint32_t d = evaloperand();
-        value = d ? value % d : 0;
-        break;
-      }
-      default: return value;  // xend, and any byte that is no operator
-    }
-  }
+// A to Z are most of what scripts compute with: they skip the variable table.
+inline std::uint32_t scalar(std::uint8_t n) {
+  return static_cast<std::uint32_t>(n < 26 ? letters[n] : readvar(n));
+}
+inline void setscalar(std::uint8_t n, std::uint32_t v) {
+  if (n < 26)
+    letters[n] = static_cast<std::int32_t>(v);
+  else
+    writevar(n, static_cast<std::int32_t>(v));
 }
 
-std::uint32_t evaloperand() {
-  switch (next()) {
-    case valconst: return nextdword();
-    case valvar: {
-      std::uint8_t n = next();
-      return static_cast<std::uint32_t>(readvar(n));
-    }
+cursor evaluate(cursor p, std::uint32_t& value);
+
+// An expression inside an operand: the one place where expressions nest.
+inline cursor nested(cursor p, std::uint32_t& value) {
+  depthguard guard(exprdepth, maxexprdepth);
+  return evaluate(p, value);
+}
+
+inline cursor operand(cursor p, std::uint32_t& value) {
+  std::uint8_t kind = next(p);
+  // The two common kinds are tested first: plain branches predict better than the jump.
+  if (kind == valvar) {
+    value = scalar(next(p));
+    return p;
+  }
+  if (kind == valconst) {
+    value = nextdword(p);
+    return p;
+  }
+  switch (kind) {
+    case valconst: value = nextdword(p); return p;
+    case valvar: value = scalar(next(p)); return p;
     case valvar1: {
-      std::uint8_t n = next();
-      std::int32_t index = static_cast<std::int32_t>(evaluate());
-      return static_cast<std::uint32_t>(readvar1(n, index));
+      std::uint8_t n = next(p);
+      std::uint32_t index;
+      p = nested(p, index);
+      value = static_cast<std::uint32_t>(readvar1(n, static_cast<std::int32_t>(index)));
+      return p;
     }
     case valvar2: {
-      std::uint8_t n = next();
-      std::int32_t i1 = static_cast<std::int32_t>(evaluate());
-      std::int32_t i2 = static_cast<std::int32_t>(evaluate());
-      return static_cast<std::uint32_t>(readvar2(n, i1, i2));
+      std::uint8_t n = next(p);
+      std::uint32_t i1, i2;
+      p = nested(p, i1);
+      p = nested(p, i2);
+      value = static_cast<std::uint32_t>(
+          readvar2(n, static_cast<std::int32_t>(i1), static_cast<std::int32_t>(i2)));
+      return p;
     }
-    case valexpr: return evaluate();
-    default: return 0;  // the compiler writes no other kind; it stands alone
+    case valexpr: return nested(p, value);
+    default: value = 0; return p;  // the compiler writes no other kind; it stands alone
   }
 }
+
+// An expression, inlined where statements read theirs; evaluate is its out-of-line copy
+// for the nested ones.
+inline cursor expression(cursor p, std::uint32_t& result) {
+  std::uint32_t value, d;
+  p = operand(p, value);
+  for (;;) {
+    std::uint8_t op = next(p);
+    if (op == xend) break;
+    switch (op) {
+      case xadd: p = operand(p, d); value += d; break;
+      case xsub: p = operand(p, d); value -= d; break;
+      case xmul: p = operand(p, d); value *= d; break;
+      // A zero divisor gives 0 for both: the engine has nothing better to offer.
+      case xdiv: p = operand(p, d); value = d ? value / d : 0; break;
+      case xmod: p = operand(p, d); value = d ? value % d : 0; break;
+      default: result = value; return p;  // any byte that is no operator ends it too
+    }
+  }
+  result = value;
+  return p;
+}
+
+[[gnu::noinline]] cursor evaluate(cursor p, std::uint32_t& result) { return expression(p, result); }
 
 // The variable of an assignment or a FOR, with its indices already evaluated.
 struct target {
-  int cls;  // opsetvar, opsetvar1 or opsetvar2
+  std::uint8_t cls;  // opsetvar, opsetvar1 or opsetvar2
   std::uint8_t n;
   std::int32_t i1 = 0, i2 = 0;
 
   std::uint32_t read() const {
     switch (cls) {
-      case opsetvar: return static_cast<std::uint32_t>(readvar(n));
+      case opsetvar: return scalar(n);
       case opsetvar1: return static_cast<std::uint32_t>(readvar1(n, i1));
       default: return static_cast<std::uint32_t>(readvar2(n, i1, i2));
     }
   }
   void write(std::uint32_t v) const {
-    auto s = static_cast<std::int32_t>(v);
     switch (cls) {
-      case opsetvar: writevar(n, s); break;
-      case opsetvar1: writevar1(n, i1, s); break;
-      default: writevar2(n, i1, i2, s); break;
+      case opsetvar: setscalar(n, v); break;
+      case opsetvar1: writevar1(n, i1, static_cast<std::int32_t>(v)); break;
+      default: writevar2(n, i1, i2, static_cast<std::int32_t>(v)); break;
     }
   }
 };
 
-target readtarget(int cls) {
-  target t{cls, next()};
-  if (cls != opsetvar) t.i1 = static_cast<std::int32_t>(evaluate());
-  if (cls == opsetvar2) t.i2 = static_cast<std::int32_t>(evaluate());
-  return t;
+cursor readtarget(cursor p, std::uint8_t cls, target& t) {
+  t.cls = cls;
+  t.n = next(p);
+  std::uint32_t i;
+  if (cls != opsetvar) {
+    p = evaluate(p, i);
+    t.i1 = static_cast<std::int32_t>(i);
+  }
+  if (cls == opsetvar2) {
+    p = evaluate(p, i);
+    t.i2 = static_cast<std::int32_t>(i);
+  }
+  return p;
 }
 
-void assign(int cls) {
-  target t = readtarget(cls);
-  std::uint32_t value;
-  switch (next()) {
-    case asgset: value = evaluate(); break;
+cursor assign(cursor p, std::uint8_t cls) {
+  target t;
+  p = readtarget(p, cls, t);
+  std::uint32_t value, e;
+  switch (next(p)) {
+    case asgset: p = evaluate(p, value); break;
     case asginc: value = t.read() + 1; break;
     case asgdec: value = t.read() - 1; break;
-    case asgadd: {
-      std::uint32_t current = t.read();  // before the expression is evaluated
-      value = current + evaluate();
+    case asgadd:
+      value = t.read();  // before the expression is evaluated
+      p = evaluate(p, e);
+      value += e;
       break;
-    }
-    case asgsub: {
-      std::uint32_t current = t.read();
-      value = current - evaluate();
+    case asgsub:
+      value = t.read();
+      p = evaluate(p, e);
+      value -= e;
       break;
-    }
-    default: return;  // no such op: nothing written, no expression read
+    default: return p;  // no such op: nothing written, no expression read
   }
   t.write(value);
+  return p;
 }
 
-bool holds(std::uint16_t left, std::uint8_t kind, std::uint16_t right) {
+inline bool holds(std::uint16_t left, std::uint8_t kind, std::uint16_t right) {
   switch (kind) {
     case cndeq: return left == right;
     case cndne: return left != right;
@@ -178,42 +224,44 @@ bool holds(std::uint16_t left, std::uint8_t kind, std::uint16_t right) {
   }
 }
 
-void testcondition() {
-  std::uint8_t count = next();
-  std::uint32_t skip = nextdword();
+cursor testcondition(cursor p) {
+  std::uint8_t count = next(p);
+  std::uint32_t skip = nextdword(p);
   for (int i = 0; i < count; ++i) {
-    auto left = static_cast<std::uint16_t>(evaluate());
-    std::uint8_t kind = next();
+    std::uint32_t left, right;
+    p = expression(p, left);
+    std::uint8_t kind = next(p);
     bool ok;
     if (kind == cndzero) {
-      ok = left == 0;
+      ok = static_cast<std::uint16_t>(left) == 0;
     } else if (kind == cndnonzero) {
-      ok = left != 0;
+      ok = static_cast<std::uint16_t>(left) != 0;
     } else {
-      auto right = static_cast<std::uint16_t>(evaluate());
-      ok = holds(left, kind, right);
+      p = expression(p, right);
+      ok = holds(static_cast<std::uint16_t>(left), kind, static_cast<std::uint16_t>(right));
     }
-    if (!ok) {
-      jump(skip);
-      return;
-    }
+    if (!ok) return jump(skip);
   }
+  return p;
 }
+
+cursor runblock(cursor p);
 
 // The loop counter is separate from the variable, so a body that changes the variable
 // changes its value but not the number of rounds.
-void execfor(int cls) {
-  target t = readtarget(cls);
-  std::uint32_t start = evaluate();
-  std::uint32_t end = evaluate();
-  bool up = next() != fordown;
-  std::uint32_t step = evaluate();
-  std::uint32_t body = codeptr;
+cursor execfor(cursor p, std::uint8_t cls) {
+  target t;
+  p = readtarget(p, cls, t);
+  std::uint32_t start, end, step;
+  p = evaluate(p, start);
+  p = evaluate(p, end);
+  bool up = next(p) != fordown;
+  p = evaluate(p, step);
+  cursor body = p;
   t.write(start);
   std::uint32_t counter = start;
   for (;;) {
-    codeptr = body;
-    execblock();
+    p = runblock(body);
     std::uint32_t x = t.read();
     if (up) {
       x += step;
@@ -224,27 +272,69 @@ void execfor(int cls) {
     }
     t.write(x);
     bool again = up ? counter <= end : counter >= end && counter <= start;
-    if (!again) return;
+    if (!again) return p;
   }
 }
 
-void betweenstatements() {
+inline void betweenstatements() {
   if (statementbudget >= 0 && statementbudget-- == 0) scripterror("Statement budget spent");
   machine::poll();
 }
 
 // Every case whose value equals the switch value runs, in order.
-void execswitch() {
-  std::uint32_t value = evaluate();
+cursor execswitch(cursor p) {
+  std::uint32_t value;
+  p = evaluate(p, value);
   for (;;) {
     betweenstatements();  // a case that jumps back to itself must still let time pass
-    if (next() == opend) return;
-    std::uint32_t c = evaluate();
-    std::uint32_t skip = nextdword();
-    if (c == value)
-      execblock();
-    else
-      jump(skip);
+    if (next(p) == opend) return p;
+    std::uint32_t c;
+    p = evaluate(p, c);
+    std::uint32_t skip = nextdword(p);
+    p = c == value ? runblock(p) : jump(skip);
+  }
+}
+
+// The built-ins read through codeptr and may move it or change the running block.
+cursor call(cursor p) {
+  std::uint8_t n = next(p);
+  codeptr = static_cast<std::uint32_t>(p - codestart);
+  callbuiltin(n);
+  return codestart + codeptr;
+}
+
+// The statement loop: returns the position after the byte that ended it.
+cursor runblock(cursor p) {
+  depthguard guard(blockdepth, maxblockdepth);
+  for (;;) {
+    betweenstatements();
+    if (stopscript) {
+      stopscript = 0;
+      return p;
+    }
+    switch (next(p)) {
+      case opcall: p = call(p); break;
+      case opsetvar:
+        // The commonest statement, a letter = expression, without the general path.
+        if (codeend - p >= 2 && p[0] < 26 && p[1] == asgset) {
+          std::uint8_t n = p[0];
+          std::uint32_t value;
+          p = expression(p + 2, value);
+          letters[n] = static_cast<std::int32_t>(value);
+        } else {
+          p = assign(p, opsetvar);
+        }
+        break;
+      case opsetvar1: p = assign(p, opsetvar1); break;
+      case opsetvar2: p = assign(p, opsetvar2); break;
+      case opif: p = testcondition(p); break;
+      case opgoto: p = jump(nextdword(p)); break;
+      case opfor: p = execfor(p, opsetvar); break;
+      case opfor1: p = execfor(p, opsetvar1); break;
+      case opswitch: p = execswitch(p); break;
+      case opend: return p;
+      default: break;  // no statement: passed over
+    }
   }
 }
 
@@ -265,8 +355,8 @@ void runscript(const scriptblock& block, std::uint16_t n) {
 void setcodebase(const scriptblock* block, std::int32_t number) {
   codebase = block;
   scriptnumber = number;
-  code = block ? block->code() : nullptr;
-  codesize = block ? block->codesize : 0;
+  codestart = block ? block->code() : nullptr;
+  codeend = block ? codestart + block->codesize : nullptr;
 }
 
 std::string scriptname() {
@@ -274,18 +364,42 @@ std::string scriptname() {
          (codebase ? codebase->name : std::string("no file"));
 }
 
-std::uint8_t grabbyte() { return next(); }
-std::int32_t grabdword() { return static_cast<std::int32_t>(nextdword()); }
-std::uint32_t evalexpr() { return evaluate(); }
+// The readers the built-ins use, over codeptr.
+namespace {
+template <typename F>
+auto atcodeptr(F f) {
+  if (codeptr > static_cast<std::uint32_t>(codeend - codestart)) pastend();
+  cursor p = codestart + codeptr;
+  auto result = f(p);
+  codeptr = static_cast<std::uint32_t>(p - codestart);
+  return result;
+}
+}  // namespace
+
+std::uint8_t grabbyte() {
+  return atcodeptr([](cursor& p) { return next(p); });
+}
+std::int32_t grabdword() {
+  return atcodeptr([](cursor& p) { return static_cast<std::int32_t>(nextdword(p)); });
+}
+std::uint32_t evalexpr() {
+  return atcodeptr([](cursor& p) {
+    std::uint32_t v;
+    p = evaluate(p, v);
+    return v;
+  });
+}
 
 std::string_view grabcodestring() {
-  if (codeptr >= codesize) pastend();
-  const void* nul = std::memchr(code + codeptr, 0, codesize - codeptr);
-  if (!nul) pastend();
-  auto length = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - (code + codeptr));
-  std::string_view s(reinterpret_cast<const char*>(code + codeptr), length);
-  codeptr += length + 1;
-  return s;
+  return atcodeptr([](cursor& p) {
+    if (p >= codeend) pastend();
+    const void* nul = std::memchr(p, 0, static_cast<std::size_t>(codeend - p));
+    if (!nul) pastend();
+    std::string_view s(reinterpret_cast<const char*>(p),
+                       static_cast<std::size_t>(static_cast<cursor>(nul) - p));
+    p = static_cast<cursor>(nul) + 1;
+    return s;
+  });
 }
 
 void grabstring(char* buffer, std::size_t size) {
@@ -297,27 +411,10 @@ void grabstring(char* buffer, std::size_t size) {
 }
 
 void execblock() {
-  depthguard guard(blockdepth, maxblockdepth);
-  for (;;) {
-    betweenstatements();
-    if (stopscript) {
-      stopscript = 0;
-      return;
-    }
-    switch (next()) {
-      case opcall: callbuiltin(next()); break;
-      case opsetvar: assign(opsetvar); break;
-      case opsetvar1: assign(opsetvar1); break;
-      case opsetvar2: assign(opsetvar2); break;
-      case opif: testcondition(); break;
-      case opgoto: jump(nextdword()); break;
-      case opfor: execfor(opsetvar); break;
-      case opfor1: execfor(opsetvar1); break;
-      case opswitch: execswitch(); break;
-      case opend: return;
-      default: break;  // no statement: passed over
-    }
-  }
+  atcodeptr([](cursor& p) {
+    p = runblock(p);
+    return 0;
+  });
 }
 
 void runevent(std::uint16_t n) { runscript(mapscripts, n); }

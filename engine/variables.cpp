@@ -10,6 +10,7 @@
 #include "engine/entity.h"
 #include "engine/keyboard.h"
 #include "engine/mapstate.h"
+#include "engine/music.h"
 #include "engine/palette.h"
 #include "engine/party.h"
 #include "engine/random.h"
@@ -20,7 +21,6 @@ namespace kolma {
 
 std::int32_t letters[26];
 std::int32_t callargs[numcallargs];
-std::uint8_t scriptvolume = 100;
 
 namespace {
 
@@ -124,7 +124,8 @@ const scalarvariable scalarvariables[] = {
     {scalarvars[53], viewget<&viewswitches::pmulty>, viewset<&viewswitches::pmulty>},
     {scalarvars[54], viewget<&viewswitches::pdivx>, viewset<&viewswitches::pdivx>},
     {scalarvars[55], viewget<&viewswitches::pdivy>, viewset<&viewswitches::pdivy>},
-    {scalarvars[56], get<scriptvolume>, set<scriptvolume>},                     // VOLUME
+    {scalarvars[56], [] { return i32{getvolume()}; },                          // VOLUME
+     [](i32 v) { setvolume(static_cast<std::uint8_t>(v)); }},
     {scalarvars[57], viewget<&viewswitches::parallaxc>, viewset<&viewswitches::parallaxc>},
     {scalarvars[58], get<cancelfade>, set<cancelfade>},                         // CANCELFADE
     {scalarvars[59], viewget<&viewswitches::drawentities>,
@@ -331,11 +332,16 @@ const index2variable index2variables[] = {
 };
 static_assert(std::size(index2variables) == bytecode::numindex2vars);
 
+// A to Z are most of what scripts compute with: they skip the table.
 std::int32_t readvar(int n) {
+  if (static_cast<unsigned>(n) < 26) return letters[n];
   return n >= 0 && n < bytecode::numscalarvars ? scalarvariables[n].read() : 0;
 }
 void writevar(int n, std::int32_t value) {
-  if (n >= 0 && n < bytecode::numscalarvars) scalarvariables[n].write(value);
+  if (static_cast<unsigned>(n) < 26)
+    letters[n] = value;
+  else if (n >= 0 && n < bytecode::numscalarvars)
+    scalarvariables[n].write(value);
 }
 std::int32_t readvar1(int n, std::int32_t index) {
   return n >= 0 && n < bytecode::numindexvars ? indexvariables[n].read(index) : 0;

@@ -17,8 +17,6 @@ extern std::int32_t letters[26];
 // VAR(0..9): the extra arguments of the call built-ins and an item effect's target.
 constexpr int numcallargs = 10;
 extern std::int32_t callargs[numcallargs];
-// VOLUME as scripts see it; start-up sets it to the configured `volume`.
-extern std::uint8_t scriptvolume;
 
 struct scalarvariable {
   const bytecode::variable& info;  // number, name and width
