@@ -60,7 +60,8 @@ constexpr std::int32_t marker = 12345;
 constexpr std::uint32_t assignmentsize = 9 + 1;  // A = 12345; and the script's 255
 
 struct sweep : ::testing::Test {
-  std::vector<std::uint8_t> code = std::vector<std::uint8_t>(200000);
+  // The engine keeps pointing at the loaded block's buffer after the test: it lives on.
+  static inline std::vector<std::uint8_t> code = std::vector<std::uint8_t>(200000);
   std::vector<std::vector<argument>> args;
   std::vector<const bc::builtin*> routines;
   std::vector<std::uint32_t> after;  // where the assignment behind each call starts

@@ -413,7 +413,8 @@ struct generator {
 TEST(Differential, CompiledProgramsRunAsTheReferenceSays) {
   kolma::fatalthrows = true;
   constexpr int batches = 50, perbatch = 60;
-  std::vector<std::uint8_t> code(200000);
+  // The engine keeps pointing at the loaded block's buffer after the test: it lives on.
+  static std::vector<std::uint8_t> code(200000);
   int programs = 0;
   for (int batch = 0; batch < batches; ++batch) {
     generator g{rng{0x1234567ULL + static_cast<std::uint64_t>(batch) * 7919}, "", 0, {}, 0, 0};
