@@ -89,11 +89,7 @@ u8 GetCommand(Editor& ed, u8 mode) {
       command = key.command;
       if (command == TwoKeyPrefix && mode != 4) {
         if (mode == 0) ShowMessage(ed, "<more>");
-        u8 prefixScan = key.scan, prefixCh = key.ch;
         u16 second = TranslateKey(ed, 3);
-        (void)prefixScan;
-        (void)prefixCh;
-        command = NoCommand;
         if (mode == 0) {
           ed.windows.statusRebuild = 1;
           DrawStatusLine(ed);

@@ -275,8 +275,9 @@ u8 AnyModified(Editor& ed) {
 void CloseFile(Editor& ed, u16 id) {
   if (ed.files.current == 0) return;
   u16 remembered = ed.files.cur.id;
-  // The file to close is given up whole: its unstored edits go with it.
-  ed.line.dirty = 0;
+  // The file to close is given up whole, its unstored edits with it; another file's
+  // edits must be stored before it can be left.
+  if (ed.files.cur.id == id) ed.line.dirty = 0;
   if (!SelectFileById(ed, id)) return;
   if (ed.block.fileId == id) UnmarkBlockState(ed);
   FreeAllLines(ed);
@@ -287,7 +288,7 @@ void CloseFile(Editor& ed, u16 id) {
     for (bool found = true; found;) {
       found = false;
       for (u16 i = 0; i < ed.windows.count; ++i) {
-        if (ed.windows.cur.view.fileId == id || (ed.files.cur.id == id && ed.windows.cur.file == ed.files.current)) {
+        if (ed.files.cur.id == id) {
           found = true;
           if (ed.set.CloseQuitWindows && ed.windows.count > 1) {
             CloseWindowCmd(ed);

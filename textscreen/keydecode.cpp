@@ -98,9 +98,11 @@ KeyWord codeWithMods(int code, int mods) {
   auto ch = static_cast<std::uint8_t>(code);
   if (alt) return altCharWord(ch);
   if (ctrl) {
+    // Reported with its key, Ctrl-M, Ctrl-I, Ctrl-H and Ctrl-[ are told apart from Enter,
+    // Tab, Backspace and Esc, as the keyboard tells them.
     if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 0x20);
-    if (ch >= '@' && ch <= '_') return controlWord(static_cast<std::uint8_t>(ch - 0x40));
-    if (ch == '2' || ch == ' ') return 0x0300;
+    if (ch == '@' || ch == '2' || ch == ' ') return 0x0300;
+    if (ch > '@' && ch <= '_') return keyWord(kScan[ch - 0x20], static_cast<std::uint8_t>(ch - 0x40));
     return 0;
   }
   if (shift && ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 0x20);
