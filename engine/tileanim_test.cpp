@@ -1,0 +1,93 @@
+#include "engine/tileanim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/random.h"
+
+namespace kolma {
+namespace {
+
+void noanimations() {
+  for (tileanim& a : tileset.anims) a = tileanim{};
+  std::memset(animcounter, 0, sizeof animcounter);
+  std::memset(animdir, 0, sizeof animdir);
+  resettileidx();
+}
+
+// What value v shows after each of the first n steps of animation 0.
+std::vector<std::uint32_t> steps(tileanim a, int v, int n) {
+  noanimations();
+  tileset.anims[0] = a;
+  std::vector<std::uint32_t> shown;
+  for (int i = 0; i < n; ++i) {
+    stepanimation(0);
+    shown.push_back(tileidx[v]);
+  }
+  return shown;
+}
+
+TEST(TileAnimation, ModesStepEveryEntryOfTheRange) {
+  using v = std::vector<std::uint32_t>;
+  struct { const char* what; tileanim a; int value; v shown; } cases[] = {
+      {"forward from the start", {10, 13, 1, 0}, 10, v{11, 12, 13, 10, 11}},
+      {"forward from the middle", {10, 13, 1, 0}, 12, v{13, 10, 11, 12}},
+      {"backward", {10, 13, 1, 1}, 11, v{10, 13, 12, 11, 10}},
+      {"ping-pong", {4, 6, 1, 3}, 4, v{5, 6, 5, 4, 5, 6}},
+      {"ping-pong from the top", {4, 6, 1, 3}, 6, v{5, 4, 5, 6, 5}},
+      {"no such mode", {4, 6, 1, 4}, 5, v{5, 5, 5}},
+      {"outside the range", {4, 6, 1, 0}, 7, v{7, 7}},
+  };
+  for (auto& c : cases) EXPECT_EQ(steps(c.a, c.value, static_cast<int>(c.shown.size())), c.shown) << c.what;
+}
+
+TEST(TileAnimation, RandomModeStaysInItsRange) {
+  seedrandom(5);
+  std::vector<std::uint32_t> shown = steps({20, 23, 1, 2}, 21, 200);
+  bool seen[4] = {};
+  for (std::uint32_t t : shown) {
+    ASSERT_GE(t, 20u);
+    ASSERT_LE(t, 23u);
+    seen[t - 20] = true;
+  }
+  for (bool s : seen) EXPECT_TRUE(s);
+}
+
+TEST(TileAnimation, DelayGivesAStepEveryDelayPlusOneTicks) {
+  struct { std::uint16_t delay; std::vector<int> stepticks; } cases[] = {
+      {0, {}}, {1, {2, 4, 6, 8}}, {3, {4, 8}},
+  };
+  for (auto& c : cases) {
+    noanimations();
+    tileset.anims[0] = {1, 2, c.delay, 0};
+    std::vector<int> at;
+    std::uint32_t before = tileidx[1];
+    for (int tick = 0; tick < 9; ++tick) {
+      animatetiles();
+      if (tileidx[1] != before) at.push_back(tick);
+      before = tileidx[1];
+    }
+    EXPECT_EQ(at, c.stepticks) << "delay " << c.delay;
+  }
+}
+
+TEST(TileAnimation, CountersRunEvenForAnimationsThatAreOff) {
+  noanimations();
+  animcounter[50] = 65535;
+  animatetiles();
+  EXPECT_EQ(animcounter[50], 0);
+  EXPECT_EQ(animcounter[0], 1);
+}
+
+TEST(TileAnimation, MapLoadKeepsTheDirectionOfAPingPong) {
+  std::vector<std::uint32_t> shown = steps({4, 6, 1, 3}, 5, 2);  // 6, 5: now falling
+  ASSERT_EQ(shown, (std::vector<std::uint32_t>{6, 5}));
+  resettileidx();  // what a map load does
+  stepanimation(0);
+  EXPECT_EQ(tileidx[5], 4u) << "a fresh cycle would rise to 6";
+}
+
+}  // namespace
+}  // namespace kolma
