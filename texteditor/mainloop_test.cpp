@@ -153,6 +153,39 @@ TEST(MainLoop, TheStartUpCommandRunsBeforeTheFirstKey) {
   EXPECT_EQ(run.row(0, 0).substr(0, 14), "L 3       C 5 ");
 }
 
+TEST(MainLoop, ANewTerminalSizeIsTakenUpBeforeTheNextCommand) {
+  ScratchFile f("resize.txt", "a\nb\n");
+  EditorRun run(f.path.string(), {Down, F3});
+  std::size_t next = 0;
+  run.term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen& s) {
+    run.screens.push_back(s);
+    if (next == 0) {
+      t.columns = 100;
+      t.rows = 30;
+    }
+    if (next < run.keys.size()) t.script.push_back(run.keys[next++]);
+  };
+  run.status = RunTavlo(*run.ed, run.message);
+  ASSERT_EQ(run.screens.size(), 2u);
+  EXPECT_EQ(run.screens[0].columns, 80);
+  EXPECT_EQ(run.screens[1].columns, 100);
+  EXPECT_EQ(run.screens[1].rows, 30);
+  EXPECT_EQ(textscreen::rowAttrs(run.screens[1], 0)[99], 0x1D) << "the status line spans the new width";
+  EXPECT_EQ(run.row(1, 0).substr(0, 4), "L 2 ");
+  EXPECT_EQ(run.row(1, 29).find_first_not_of(' '), std::string::npos);
+}
+
+TEST(MainLoop, ASmallTerminalStillGetsAnEightyByTwentyFiveScreen) {
+  ScratchFile f("small_term.txt", "a\n");
+  EditorRun run(f.path.string(), {F3});
+  run.term.columns = 40;
+  run.term.rows = 10;
+  run.go();
+  ASSERT_EQ(run.screens.size(), 1u);
+  EXPECT_EQ(run.screens[0].columns, 80);
+  EXPECT_EQ(run.screens[0].rows, 25);
+}
+
 TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
   Editor ed;
   BuildCommandTable(ed);

@@ -132,6 +132,35 @@ TEST(Records, NoMemoryForANewFileLeavesTheCurrentOneUsable) {
   EXPECT_EQ(t.ed.files.recordCount, 2);
 }
 
+TEST(Records, ClosingAFileMovesOrClosesTheWindowsThatShowIt) {
+  struct Case {
+    const char* what;
+    u8 closeQuitWindows;
+    int windows;
+    u16 windowsAfter;
+  };
+  for (Case c : {Case{"one window switches to the other file", 1, 1, 1},
+                 {"two windows on it close down to one", 1, 2, 1},
+                 {"without the setting both windows switch", 0, 2, 2}}) {
+    TestEditor t;
+    u16 a = t.open("A.TXT", {"a"});
+    u16 b = t.open("B.TXT", {"b"});
+    if (c.windows == 2) NewWindow(t.ed, 1, 13, 80, 25);
+    t.ed.set.CloseQuitWindows = c.closeQuitWindows;
+    ForceQuitFile(t.ed);
+    EXPECT_EQ(t.ed.files.fileCount, 1) << c.what;
+    EXPECT_EQ(t.ed.files.cur.id, a) << c.what;
+    EXPECT_EQ(t.ed.windows.count, c.windowsAfter) << c.what;
+    FarPtr w = t.ed.windows.current;
+    for (u16 i = 0; i < t.ed.windows.count; ++i) {
+      WindowRecord r = i == 0 ? t.ed.windows.cur : readWindowRecord(t.ed, w);
+      EXPECT_NE(r.view.fileId, b) << c.what << ": window " << i << " still shows the closed file";
+      w = r.next;
+    }
+    EXPECT_EQ(t.line(), "a") << c.what;
+  }
+}
+
 TEST(Cursor, ColumnsAndTheViewStayInsideTheLine) {
   TestEditor t;
   t.open("A.TXT", {"x"});
