@@ -9,6 +9,7 @@
 #include "bytecode/builtins.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
+#include "engine/maproutines.h"
 #include "engine/startup.h"
 
 namespace kolma {
@@ -58,6 +59,8 @@ constexpr builtroutine built[] = {
     {bytecode::biplayfli, unknown},  // PLAYFLI: compiled, but the engine has no such routine
     {bytecode::biexit, exitroutine},
     {bytecode::biquit, quitroutine},
+    {19, enforceanimationroutine},  // ENFORCEANIMATION
+    {70, newgameroutine},           // NEWGAME
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> makehandlers() {
