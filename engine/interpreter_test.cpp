@@ -8,9 +8,14 @@
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/random.h"
+#include "engine/party.h"
 #include "engine/startup.h"
+#include "engine/timer.h"
 #include "engine/variables.h"
 #include "fixtures/kcemit.h"
+#include "machine/machine.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -147,6 +152,52 @@ TEST_F(Interpreter, Conditions) {
 }
 
 // IF (A = 1 && RANDOM(1, 6) = 6): the number is drawn only when the first condition holds.
+// Scalars past the letters go through the variable table, read-only ones included.
+TEST_F(Interpreter, OtherScalarsThroughTheTable) {
+  const std::uint8_t gpvar = findvariable("GP").var->number;
+  const std::uint8_t numcharsvar = findvariable("NUMCHARS").var->number;
+  kcblock s;
+  s.script().set(gpvar, asgset, k(250)).set(gpvar, asgadd, k(5)).set(numcharsvar, asgset, k(4));
+  s.set(A, asgset, expr(var(gpvar), {{xadd, var(numcharsvar)}})).set(200, asgset, k(1)).end();
+  load(s);
+  gp = 0;
+  numchars = 2;
+  EXPECT_EQ(run(), "");
+  EXPECT_EQ(gp, 255);
+  EXPECT_EQ(numchars, 2);
+  EXPECT_EQ(letters[A], 257);
+  gp = 0;
+  numchars = 0;
+}
+
+// HOOKTIMER: the timer's hooked event runs between two statements of the script that is
+// running, which goes on undisturbed.
+TEST_F(Interpreter, TimerHookRunsBetweenStatements) {
+  const std::uint8_t gpvar = findvariable("GP").var->number;
+  const std::uint8_t timervar = findvariable("TIMER").var->number;
+  kcblock map;
+  map.script().end();  // HOOKTIMER(0) is no hook: the hooked event is event 1
+  map.script().set(gpvar, asginc).end();
+  load(scriptfile(map), mapscripts);
+  kcblock s;
+  s.script().loop({cond(v(timervar), cndlt, k(5))}, [&] { s.set(A, asginc); });
+  s.set(B, asgset, v(gpvar)).end();
+  load(s);
+  ::setenv("KOLMA_PLATFORM", "headless", 1);
+  machine::configure();
+  gp = 0;
+  timer = 0;
+  installtimer();
+  hooktimer = 1;
+  std::string result = run();
+  hooktimer = 0;
+  removetimer();
+  EXPECT_EQ(result, "");
+  EXPECT_GE(letters[A], 1);
+  EXPECT_GE(letters[B], 4);
+  EXPECT_EQ(letters[B], gp);
+}
+
 TEST_F(Interpreter, ConditionsStopAtTheFirstFalseOne) {
   for (std::int32_t a : {0, 1}) {
     kcblock s;
