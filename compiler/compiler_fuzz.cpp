@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = [] {
     dir.write("inc.kc", std::string("#define TWO(a, b) @a + b@\nEVENT { A = TWO(1, 2); }\n"));
     dir.write("self.kc", std::string("#include self.kc"));
-    dir.write("TOWN.MAP", std::vector<std::uint8_t>(8100, 0));
+    // A 1 x 1 map without entities or movement scripts; its event block is rewritten.
+    std::vector<std::uint8_t> map(100 + 5 + 128 * 52 + 100 * 13 + 4 + 5, 0);
+    map[0] = 4;
+    map[68] = map[70] = 1;
+    dir.write("TOWN.MAP", map);
     return true;
   }();
   (void)ready;

@@ -57,6 +57,23 @@ bytes mapimage(std::uint16_t w, std::uint16_t h, std::uint32_t entities, std::ui
   return m.out;
 }
 
+TEST(CommandLine, TheProgramRunsTheDriver) {
+  fixtures::gamedir dir("kccprog");
+  dir.write("enemies.kc", "ENEMY { A = 1; }");
+  std::string cmd = "cd '" + dir.path + "' && '" KOLMA_BIN_DIR "/kcc' enemies > out.txt; echo $? > rc.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto rc = kcctest::readbytes(dir.file("rc.txt"));
+  EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
+  auto out = kcctest::readbytes(dir.file("out.txt"));
+  EXPECT_EQ(std::string(out.begin(), out.end()),
+            std::string(banner) + "1 scripts successfully compiled. (1 lines) \n");
+  EXPECT_EQ(kcctest::readbytes(dir.file("ENEMIES.KCS")).size(), 4u + 4u + 10u);
+  cmd = "cd '" + dir.path + "' && '" KOLMA_BIN_DIR "/kcc' > out.txt; echo $? > rc.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  rc = kcctest::readbytes(dir.file("rc.txt"));
+  EXPECT_EQ(std::string(rc.begin(), rc.end()), "255\n");
+}
+
 struct moderow {
   const char* source;   // file name on disk
   const char* name;     // as typed

@@ -101,6 +101,10 @@ bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
+  std::error_code ec;
+  auto old = std::filesystem::status(path, ec);
+  if (ok && !ec && std::filesystem::exists(old))
+    std::filesystem::permissions(fresh, old.permissions(), ec);  // the old file's mode stays
   if (ok) ok = std::rename(fresh.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(fresh.c_str());
   return ok;
