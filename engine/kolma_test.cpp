@@ -29,6 +29,8 @@ struct outcome {
 // one (PATH and HOME kept), and a time limit.
 outcome runkolma(const std::string& cwd, const std::vector<std::string>& args,
                  const std::vector<std::string>& env, const std::vector<std::string>& prefix = {}) {
+  std::string program = std::string(KOLMA_BIN_DIR) + "/kolma";
+  if (!fs::exists(program)) return {-1, "no engine program at " + program + ": build the kolma target"};
   std::string log = cwd + "/.kolma_output";
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -38,7 +40,7 @@ outcome runkolma(const std::string& cwd, const std::vector<std::string>& args,
     ::dup2(fileno(out), 1);
     ::dup2(fileno(out), 2);
     std::vector<std::string> words = prefix;
-    words.push_back(std::string(KOLMA_BIN_DIR) + "/kolma");
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<std::string> environment = env;
     for (const char* keep : {"PATH", "HOME", "TMPDIR"})
@@ -72,6 +74,10 @@ std::string readfile(const std::string& path) {
   return text.str();
 }
 
+bool endswith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 const std::string banner = "KOLMA - System version 5.5.98\n";
 
 std::vector<std::string> headless(const std::string& input, const std::string& inputpath) {
@@ -94,7 +100,7 @@ TEST(Kolma, StartsInAGameDirectoryAndEndsAtTheScriptsEnd) {
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output.rfind("Warning: startup.scr found, this file is no longer used \n" + banner, 0), 0u)
       << o.output;
-  EXPECT_EQ(o.output.substr(o.output.size() - 25), "Exiting: window closed. \n") << o.output;
+  EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
 }
 
 TEST(Kolma, AltXEndsTheGame) {
@@ -133,9 +139,7 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
     dir.write(r.file, r.contents);
     outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
     EXPECT_EQ(o.status, 255) << r.message;
-    std::string end = r.message;
-    ASSERT_GE(o.output.size(), end.size()) << o.output;
-    EXPECT_EQ(o.output.substr(o.output.size() - end.size()), end) << o.output;
+    EXPECT_TRUE(endswith(o.output, r.message)) << o.output;
   }
 }
 
@@ -177,7 +181,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   std::ofstream(dir.file("input.txt")) << "100 shot window.png\n110 end\n";
   outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
                        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
-  EXPECT_EQ(o.output.substr(o.output.size() - 25), "Exiting: window closed. \n") << o.output;
+  EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
   std::string png = readfile(dir.file("window.png"));
   ASSERT_GT(png.size(), 24u) << o.output;
   // The window's own size: the 320 x 200 screen scaled by a whole factor.
