@@ -114,6 +114,14 @@ void show(void*, const TextScreen& s) {
   refresh();
 }
 
+// The terminal went away (its input ended): give it back and end as a hangup would.
+[[noreturn]] void terminalGone() {
+  closeTerminal();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(1);
+}
+
 // Reads what the terminal has sent, waiting at most timeoutMs (−1 for ever).
 // False when nothing came within the time.
 bool fillInput(int timeoutMs) {
@@ -122,6 +130,7 @@ bool fillInput(int timeoutMs) {
   if (r <= 0) return false;
   char buf[256];
   ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) terminalGone();
   if (n <= 0) return false;
   gTerm.input.append(buf, static_cast<std::size_t>(n));
   return true;
@@ -159,7 +168,6 @@ KeyWord readKey(void*) {
       takeUpResize();
       refresh();
     }
-    if (std::feof(stdin)) return keys::Esc;
   }
 }
 

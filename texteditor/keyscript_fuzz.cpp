@@ -1,0 +1,48 @@
+// Runs the editor headless on a small file with arbitrary key words (two input bytes
+// each): whatever the keys, the editor neither crashes nor touches memory outside its heap.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "textscreen/headless.h"
+#include "texteditor/farheap.h"
+#include "texteditor/mainloop.h"
+
+namespace {
+
+std::string sampleFile() {
+  static std::string path;
+  if (path.empty()) {
+    auto dir = std::filesystem::temp_directory_path() / ("tavlo_fuzz_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0) std::abort();
+    path = (dir / "sample.c").string();
+    std::ofstream(path, std::ios::binary) << "int main(void)\n{\n\treturn 0;   \n}\n" << std::string(1200, 'x') << "\n";
+  }
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto ed = std::make_unique<tavlo::Editor>();
+  textscreen::HeadlessTerminal term;
+  for (std::size_t i = 0; i + 1 < size && term.script.size() < 400; i += 2)
+    term.script.push_back(static_cast<textscreen::KeyWord>(data[i] | (data[i + 1] << 8)));
+  // Enough Escs at the end to leave any box or prompt.
+  for (int i = 0; i < 8; ++i) term.script.push_back(0x011B);
+  ed->backend = textscreen::headlessBackend(term);
+  ed->dos.available = size > 0 && (data[0] & 1) ? 0x0400 : 0x1000;
+  ed->commandTail = sampleFile();
+  std::string message;
+  try {
+    tavlo::RunTavlo(*ed, message);
+  } catch (const textscreen::ScriptEnded&) {
+  }
+  return 0;
+}
