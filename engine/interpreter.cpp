@@ -257,11 +257,13 @@ cursor execfor(cursor p, std::uint8_t cls) {
   p = evaluate(p, end);
   bool up = next(p) != fordown;
   p = evaluate(p, step);
-  cursor body = p;
+  // Kept as an offset: a built-in in the body may change the running block.
+  auto body = static_cast<std::uint32_t>(p - codestart);
   t.write(start);
   std::uint32_t counter = start;
   for (;;) {
-    p = runblock(body);
+    if (body >= static_cast<std::uint32_t>(codeend - codestart)) pastend();
+    p = runblock(codestart + body);
     std::uint32_t x = t.read();
     if (up) {
       x += step;
