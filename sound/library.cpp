@@ -124,6 +124,9 @@ std::optional<std::string> startup(const setup& s) {
   registerall();
   std::vector<output> tries = choices(s);
   if (tries.empty()) return std::string(MikMod_strerror(MMERR_INVALID_DEVICE));
+  // Below a few hundred hertz the library's mixer makes no sample in a player tick and
+  // never returns; no sound card ever mixed that slowly.
+  if (s.mixrate < minmixrate) return std::string(MikMod_strerror(MMERR_INITIALIZING_MIXER));
   // The disk writer's file is the one parameter passed; a comma would start another.
   if (s.headless && s.diskfile.find_first_of(",") != std::string::npos)
     return std::string(MikMod_strerror(MMERR_OPENING_FILE));

@@ -1,8 +1,12 @@
 // Module loading from outside data: the library's S3M, UNI, XM and MOD loaders on
 // damaged modules. Most inputs are written over a valid module or a valid header, so the
-// loaders get past their first checks; the rest go in as they are.
+// loaders get past their first checks; the rest go in as they are. The modules written
+// over are the project's own and, where their packages are installed, real XM, S3M and
+// MOD files from elsewhere.
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "fixtures/modwriter.h"
@@ -23,6 +27,17 @@ std::vector<std::uint8_t> smallmod() {
   song.patterns[1].cells[5][2] = {20, 1, 0xB, 0};
   song.order = {0, 1, 0};
   return fixtures::writemod(song);
+}
+
+std::vector<std::vector<std::uint8_t>> templates() {
+  std::vector<std::vector<std::uint8_t>> t{smallmod()};
+  for (const char* path : {"/usr/share/games/njam/data/dali.xm", "/usr/share/games/njam/data/ritam.s3m",
+                           "/usr/share/games/tecnoballz/musics/high-score.mod"}) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!bytes.empty()) t.push_back(bytes);
+  }
+  return t;
 }
 
 void put16(std::vector<std::uint8_t>& v, std::size_t at, unsigned x) {
@@ -73,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.mixrate = 11025;
     return !sound::startup(s).has_value();
   }();
-  static const std::vector<std::uint8_t> mod = smallmod();
+  static const std::vector<std::vector<std::uint8_t>> mods = templates();
   static const std::vector<std::uint8_t> xm = xmheader();
   static const std::vector<std::uint8_t> s3m = s3mheader();
   if (!ready || size == 0) return 0;
@@ -82,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* rest = data + 1;
   std::size_t left = size - 1;
   if (kind < 0x40) {
-    // (offset high, offset low, value) triples written over the module, then perhaps a cut.
-    bytes = mod;
-    std::size_t i = 0;
-    for (; i + 3 <= left; i += 3) {
+    // (offset high, offset low, value) triples written over a module, then perhaps a cut.
+    // Offsets reach the headers and the first patterns, where the loaders read counts.
+    bytes = mods[kind % mods.size()];
+    for (std::size_t i = 0; i + 3 <= left; i += 3) {
       std::size_t at = (static_cast<std::size_t>(rest[i]) << 8 | rest[i + 1]) % bytes.size();
       bytes[at] = rest[i + 2];
     }

@@ -24,11 +24,13 @@ namespace sound {
 enum class output { none, nosound, pulseaudio, sdl, diskwriter };
 const char* outputname(output o);
 
+constexpr unsigned minmixrate = 4000;  // Hz; startup() refuses slower mixing
+
 struct setup {
   int device = 0;            // 0 detect, 1 SDL, 2 PulseAudio, 3 no sound
   bool headless = false;     // tests and CI: only the no-sound driver or the disk writer
   std::string diskfile;      // headless: mix into this WAV file through the disk writer
-  unsigned mixrate = 44100;  // Hz
+  unsigned mixrate = 44100;  // Hz, minmixrate or more
   bool stereo = true;
   bool bits16 = true;
   bool interpolate = false;

@@ -77,6 +77,20 @@ TEST(SoundDrivers, AnUnknownDeviceGivesTheLibrarysText) {
   EXPECT_FALSE(sound::started());
 }
 
+TEST(SoundDrivers, MixingTooSlowForTheMixerIsRefused) {
+  // At 50 Hz the library's mixer makes no sample in a player tick and hangs.
+  for (unsigned rate : {0u, 50u, sound::minmixrate - 1}) {
+    sound::setup s = headless(rate);
+    EXPECT_EQ(sound::startup(s), std::optional<std::string>("Software mixer failure")) << rate;
+    EXPECT_FALSE(sound::started());
+  }
+  stopsound guard;
+  ASSERT_FALSE(sound::startup(headless(sound::minmixrate)));
+  ASSERT_TRUE(sound::playmodule("THEME.MOD", fixtures::samplemusic(), true));
+  for (int t = 0; t < 100; ++t) sound::tick();
+  EXPECT_GE(sound::framesmixed(), sound::minmixrate);
+}
+
 TEST(SoundDrivers, ADiskFileWithACommaIsRefused) {
   sound::setup s = headless();
   s.diskfile = "/tmp/a.wav,file=/etc/x";
