@@ -186,6 +186,17 @@ TEST(MainLoop, ASmallTerminalStillGetsAnEightyByTwentyFiveScreen) {
   EXPECT_EQ(run.screens[0].rows, 25);
 }
 
+TEST(MainLoop, APrefixKeyShowsMoreUntilTheSecondKey) {
+  ScratchFile f("more.txt", "a\n");
+  EditorRun run(f.path.string(), {CtrlK, 0x2267, 0x1910, 0x1E61, F3});  // ^K G, ^P a
+  run.go();
+  ASSERT_EQ(run.screens.size(), 5u);
+  EXPECT_EQ(run.row(1, 0).substr(0, 7), "<more> ");
+  EXPECT_EQ(textscreen::rowAttrs(run.screens[1], 0)[0], 0x5D) << "messages and prompts";
+  EXPECT_EQ(run.row(2, 0).substr(0, 4), "L 1 ") << "an unbound second key does nothing";
+  EXPECT_EQ(run.row(3, 0).substr(0, 9), "Literal: ");
+}
+
 TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
   Editor ed;
   BuildCommandTable(ed);
