@@ -128,44 +128,59 @@ TEST_F(sweep, ArgumentsDecodeThroughTheEnginesReaders) {
 // may need state this test does not set up, or wait for the player).
 enum outcome : int { instep = 10, outofstep = 11, stopped = 12 };
 
+// Runs routine k's handler in a child; the child's exit status is the outcome and its
+// pipe carries the fatal message, if any.
+struct child {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+child runhandler(std::size_t k, std::uint32_t next) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid != 0) {
+    close(fds[1]);
+    return {pid, fds[0]};
+  }
+  close(fds[0]);
+  alarm(3);  // a handler that waits for the player is left alone
+  std::string message;
+  int result = instep;
+  kolma::statementbudget = 1000;
+  kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
+  kolma::codeptr = kolma::startupscripts.ofs[k] + 1;
+  try {
+    kolma::callbuiltin(kolma::grabbyte());
+  } catch (const kolma::FatalExit& e) {
+    message = e.message;
+    // A routine that is not in the engine yet still reads its arguments first.
+    if (message.find("is not available in this engine") == std::string::npos) result = stopped;
+  }
+  if (result == instep && kolma::codeptr != next) result = outofstep;
+  if (write(fds[1], message.data(), message.size()) < 0) result = stopped;
+  _exit(result);
+}
+
 TEST_F(sweep, HandlersReadExactlyTheirArguments) {
+  std::vector<child> children;
+  for (std::size_t k = 0; k < routines.size(); ++k) {
+    children.push_back(runhandler(k, after[k]));
+    ASSERT_GE(children.back().pid, 0);
+  }
   std::string notes;
   int checked = 0;
   for (std::size_t k = 0; k < routines.size(); ++k) {
     const bc::builtin& b = *routines[k];
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      alarm(10);
-      std::string message;
-      int result = instep;
-      kolma::statementbudget = 1000;
-      kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
-      kolma::codeptr = kolma::startupscripts.ofs[k] + 1;
-      try {
-        kolma::callbuiltin(kolma::grabbyte());
-      } catch (const kolma::FatalExit& e) {
-        message = e.message;
-        // A routine that is not in the engine yet still reads its arguments first.
-        if (message.find("is not available in this engine") == std::string::npos) result = stopped;
-      }
-      if (result == instep && kolma::codeptr != after[k]) result = outofstep;
-      if (write(fds[1], message.data(), message.size()) < 0) result = stopped;
-      _exit(result);
-    }
-    close(fds[1]);
     std::string message;
     char buf[512];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) message.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
+    while ((n = read(children[k].fd, buf, sizeof buf)) > 0) message.append(buf, static_cast<std::size_t>(n));
+    close(children[k].fd);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(children[k].pid, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-      notes += std::string(b.name) + ": still running after 10 s\n";
+      notes += std::string(b.name) + ": still running after 3 s\n";
       continue;
     }
     ASSERT_TRUE(WIFEXITED(status)) << b.name << " ended by signal " << WTERMSIG(status);
