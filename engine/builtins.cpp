@@ -63,8 +63,11 @@ constexpr builtroutine built[] = {
     {70, newgameroutine},           // NEWGAME
 };
 
+constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =
+    allnotbuilt(std::make_index_sequence<bytecode::numbuiltins>{});
+
 constexpr std::array<handler, bytecode::numbuiltins> makehandlers() {
-  auto table = allnotbuilt(std::make_index_sequence<bytecode::numbuiltins>{});
+  auto table = notbuilttable;
   for (const builtroutine& r : built) table[r.number - 1] = r.run;
   return table;
 }
@@ -76,6 +79,10 @@ constexpr std::array<handler, bytecode::numbuiltins> handlers = makehandlers();
 void callbuiltin(std::uint8_t n) {
   if (n < 1 || n > bytecode::numbuiltins) unknown();
   handlers[n - 1]();
+}
+
+bool builtinavailable(std::uint8_t n) {
+  return n >= 1 && n <= bytecode::numbuiltins && handlers[n - 1] != notbuilttable[n - 1];
 }
 
 void skipbuiltinargs(std::uint8_t n) {

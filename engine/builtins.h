@@ -9,6 +9,10 @@ namespace kolma {
 // engine with "*error* Unknown library function in KC code"; 10 does nothing.
 void callbuiltin(std::uint8_t n);
 
+// False for the routines this engine does not have yet (calling one ends the engine
+// with a message that names it).
+bool builtinavailable(std::uint8_t n);
+
 // Reads (and evaluates) the arguments of routine n without acting on them.
 void skipbuiltinargs(std::uint8_t n);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bytecode/builtins.h"
+#include "engine/builtins.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/random.h"
@@ -431,8 +432,12 @@ TEST_F(Interpreter, BuiltinRefusals) {
 
 // Every routine the engine lacks reads its arguments and then names itself.
 TEST_F(Interpreter, RoutinesNotBuiltNameThemselves) {
+  EXPECT_TRUE(builtinavailable(biexit));
+  EXPECT_TRUE(builtinavailable(biquit));
+  EXPECT_FALSE(builtinavailable(0));
+  EXPECT_FALSE(builtinavailable(90));
   for (const builtin& b : builtins) {
-    if (b.kind != builtinkind::call || b.number == biexit || b.number == biquit) continue;
+    if (b.kind != builtinkind::call || builtinavailable(b.number)) continue;
     kcblock s;
     bytes args;
     for (const char* p = b.args; *p; ++p) {
