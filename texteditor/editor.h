@@ -217,7 +217,7 @@ struct Editor {
   FileIoState fileio;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
-  // The command tail, as DOS would hand it over (at most 127 characters).
+  // The command line behind the program's name, its words joined by blanks.
   std::string commandTail;
   textscreen::TextBackend backend;
   // The handler of every command byte 0 to 202.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "texteditor/block.h"
 #include "texteditor/commands.h"
@@ -33,12 +34,12 @@ void ProgramDir(char* path) {
 }
 
 void ReadCommandTail(Editor& ed) {
-  char tail[130];
-  std::size_t n = ed.commandTail.size() > 127 ? 127 : ed.commandTail.size();
-  std::memcpy(tail, ed.commandTail.data(), n);
-  tail[n] = 0;
+  // The whole command line is taken: cutting it at DOS's 127 characters could cut a name
+  // and open another file than the one named.
+  std::vector<char> tail(ed.commandTail.begin(), ed.commandTail.end());
+  tail.push_back(0);
   ProgramDir(ed.loop.ProgramPath);
-  if (tail[0]) LoadFileList(ed, tail, static_cast<u8>(ed.set.CmdLineFlags | 0x80));
+  if (tail[0]) LoadFileList(ed, tail.data(), static_cast<u8>(ed.set.CmdLineFlags | 0x80));
 }
 
 void StartScreen(Editor& ed) {

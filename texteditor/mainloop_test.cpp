@@ -197,6 +197,25 @@ TEST(MainLoop, APrefixKeyShowsMoreUntilTheSecondKey) {
   EXPECT_EQ(run.row(3, 0).substr(0, 9), "Literal: ");
 }
 
+TEST(MainLoop, ALongCommandLineIsTakenWhole) {
+  ScratchFile f("tail.txt", "the named file\n");
+  std::string tail;
+  for (int i = 0; i < 40; ++i) tail += "-N1 ";
+  EditorRun run(tail + f.path.string(), {F3});
+  run.go();
+  ASSERT_EQ(run.screens.size(), 1u);
+  EXPECT_EQ(run.row(0, 1).substr(0, 14), "the named file");
+}
+
+TEST(MainLoop, ANameTooLongForItsRecordIsAnOpenError) {
+  std::string name = "/tmp/" + std::string(90, 'n');
+  EditorRun run(name, {Esc, Esc});
+  run.go();
+  EXPECT_EQ(run.status, 0);
+  ASSERT_GE(run.screens.size(), 1u);
+  EXPECT_EQ(run.row(0, 0).substr(0, 25), "Open error. - Press <Esc>");
+}
+
 TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
   Editor ed;
   BuildCommandTable(ed);
