@@ -177,16 +177,12 @@ bool started() { return library.started; }
 output current() { return library.driver; }
 
 void tick() {
-  if (!library.started || library.driver == output::pulseaudio) return;
+  // SDL's audio thread and the PulseAudio feeder keep the real outputs going by themselves.
+  if (!library.started || (library.driver != output::nosound && library.driver != output::diskwriter)) return;
   ++library.ticks;
   std::uint64_t due = library.ticks * library.mixrate / 100;
-  // Each update mixes one block of the driver's size; a driver that mixes on a thread of
-  // its own (SDL) does nothing here, which ends the loop at once.
-  for (int n = 0; n < 16 && mixedframes.load() - library.mixedatstart < due; ++n) {
-    std::uint64_t before = mixedframes.load();
-    MikMod_Update();
-    if (mixedframes.load() == before) break;
-  }
+  // Each update mixes one block of the driver's size.
+  for (int n = 0; n < 16 && mixedframes.load() - library.mixedatstart < due; ++n) MikMod_Update();
 }
 
 std::uint64_t framesmixed() { return mixedframes.load(); }

@@ -269,9 +269,12 @@ TEST(SoundDrivers, DetectionSettlesOnNoSoundWhenNeitherOutputStarts) {
 }
 
 TEST(SoundDrivers, SdlMixesOnItsOwnThread) {
-  realoutputs outputs("dummy");
+  realoutputs outputs("disk");
+  fixtures::gamedir dir("sdl");
+  setenv("SDL_DISKAUDIOFILE", dir.file("sdl.raw").c_str(), 1);
   sound::setup s;
   s.device = 0;
+  s.mixrate = 22050;
   ASSERT_FALSE(sound::startup(s));
   ASSERT_EQ(sound::current(), output::sdl);
   sound::wavsound w;
@@ -280,14 +283,21 @@ TEST(SoundDrivers, SdlMixesOnItsOwnThread) {
   ASSERT_TRUE(sound::playmodule("THEME.MOD", fixtures::samplemusic(), true));
   std::uint64_t start = sound::framesmixed();
   // The main thread only passes the time and changes things under the mixer's feet.
-  for (int t = 0; t < 40; ++t) {
+  for (int t = 0; t < 50; ++t) {
     sound::tick();
-    sound::setmusicvolume(t * 3);
+    sound::setmusicvolume(64 + t);
     if (t % 10 == 0) sound::playeffect(chime, 4 + t / 10 % 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_GT(sound::framesmixed(), start);
-  sound::stopmodule();
+  sound::shutdown();
+  unsetenv("SDL_DISKAUDIOFILE");
+  // SDL's disk driver wrote what the library mixed: 16-bit stereo, and not silence.
+  std::vector<std::uint8_t> raw = readfile(dir.file("sdl.raw"));
+  std::vector<std::int16_t> samples;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) samples.push_back(static_cast<std::int16_t>(dosfile::le16(&raw[i])));
+  ASSERT_GT(samples.size(), 22050u / 4);
+  EXPECT_GT(rms(samples, 0, samples.size()), 300.0);
 }
 
 }  // namespace
