@@ -121,8 +121,10 @@ u8 GetCommand(Editor& ed, u8 mode) {
         ErrorBox(ed, "Macro recording on or macro already active");
         continue;
       }
+      // The start key is the macro's only when there is one to play.
+      KeyRecord before = ed.loop.MacroStartKey;
       ed.loop.MacroStartKey = key;
-      MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix);
+      if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
       continue;
     }
     if (ed.macros.recording && !ed.macros.paused && command != MacroKeyCommand && !ed.macros.playing &&

@@ -141,7 +141,7 @@ s16 OneWindow(Editor& ed) {
 }
 
 int DrawTextLine(Editor& ed, int row, u8 attribute, const u8* text, u16 length) {
-  static u8 expanded[LineMax];
+  u8 expanded[LineMax];
   u16 n = ExpandLine(text, length, expanded, LineMax, ed.set.TabsExpand, ed.files.cur.pTabWidth);
   const WindowRecord& w = ed.windows.cur;
   int offset = ed.files.cur.scrollOffset;
