@@ -1,0 +1,221 @@
+#include "engine/maploop.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <sstream>
+
+#include "engine/buffers.h"
+#include "engine/config.h"
+#include "engine/entity.h"
+#include "engine/ingamedir.h"
+#include "engine/keyboard.h"
+#include "engine/loadmap.h"
+#include "engine/mapfile.h"
+#include "engine/palette.h"
+#include "engine/party.h"
+#include "engine/render.h"
+#include "engine/startup.h"
+#include "engine/tileanim.h"
+#include "engine/timer.h"
+#include "engine/viewstate.h"
+#include "fixtures/kcemit.h"
+#include "fixtures/minimalgame.h"
+#include "fixtures/sampleworld.h"
+#include "machine/machine.h"
+
+namespace kolma {
+namespace {
+
+void freshengine() {
+  config = setupconfig{};
+  config.sounddevice = 3;
+  allocbuffers();
+  renderinit();
+  for (entity& e : entityslots) e = entity{};
+  leaveflag = 0;
+}
+
+TEST(LogicTick, GoldWithMesetaAndOneAnimationStep) {
+  freshengine();
+  for (tileanim& a : tileset.anims) a = tileanim{};
+  tileset.anims[0] = {1, 2, 1, 0};
+  std::memset(animcounter, 0, sizeof animcounter);
+  resettileidx();
+  config.meseta = 1;
+  gp = 5;
+  logictick();
+  EXPECT_EQ(gp, 100000);
+  EXPECT_EQ(animcounter[0], 1);
+  logictick();
+  logictick();
+  EXPECT_EQ(tileidx[1], 2u);
+  config.meseta = 0;
+  gp = 5;
+  logictick();
+  EXPECT_EQ(gp, 5);
+}
+
+TEST(MapLoop, ReturnsAtOnceWhenTheLeaveFlagIsSet) {
+  freshengine();
+  fatalthrows = true;
+  std::strcpy(maptables.mapname, "OLD.MAP");
+  leaveflag = 1;
+  EXPECT_EQ(fatalmessage([] { maploop("NOWHERE.MAP"); }), "");
+  EXPECT_STREQ(maptables.mapname, "OLD.MAP");
+  leaveflag = 0;
+}
+
+// A game with the sample world, whose map event 0 is given.
+struct worldgame {
+  ingamedir game{"maploop"};
+  explicit worldgame(const fixtures::kcblock& event0) {
+    freshengine();
+    fixtures::writeminimalgame(game.dir.path);
+    fixtures::writesampleworld(game.dir.path);
+    fixtures::mapspec m = fixtures::samplemap();
+    m.musicname.clear();
+    m.events = fixtures::scriptfile(event0);
+    game.dir.write("TEST.MAP", fixtures::mapfile(m));
+  }
+};
+
+TEST(NewGame, WithTheLeaveFlagSetResetsThePlayStateAndReturns) {
+  fixtures::kcblock none;
+  worldgame g(none);
+  flags[15999] = 3;
+  gp = 40;
+  view = viewswitches{};
+  view.quake = 1, view.layerkc = 2, view.layer0 = 0, view.cameratracking = 0;
+  view.foregroundlock = 0, view.screengradient = 4, view.hookretrace = 9, view.xwin = 77;
+  hooktimer = 3;
+  kclayer[100] = 5;
+  playtime = {1, 2, 3, 4};
+  targettile = {true, 1, 1};
+  std::strcpy(maptables.mapname, "OLD.MAP");
+  leaveflag = 1;
+  EXPECT_EQ(fatalmessage([] { newgame("TEST.MAP"); }), "");
+  leaveflag = 0;
+  EXPECT_STREQ(maptables.mapname, "OLD.MAP");  // not loaded
+  EXPECT_EQ(numchars, 1);
+  EXPECT_EQ(partyorder[0], 1);
+  EXPECT_STREQ(roster[0].name, "Hero");
+  EXPECT_EQ(roster[0].atk, roster[0].str);
+  EXPECT_EQ(flags[15999], 0);
+  EXPECT_EQ(gp, 0);
+  EXPECT_EQ(entityslots[0].speed, 4);
+  EXPECT_FALSE(targettile.set);
+  EXPECT_EQ(playtime.hours, 0);
+  EXPECT_EQ(playtime.hundredths, 0);
+  EXPECT_EQ(hooktimer, 0);
+  EXPECT_EQ(kclayer[100], 0);
+  EXPECT_EQ(view.quake, 0);
+  EXPECT_EQ(view.layerkc, 0);
+  EXPECT_EQ(view.layer0, 1);
+  EXPECT_EQ(view.cameratracking, 1);
+  EXPECT_EQ(view.foregroundlock, 1);
+  EXPECT_EQ(view.screengradient, 0);
+  EXPECT_EQ(view.hookretrace, 0);
+  EXPECT_EQ(view.xwin, 77);  // the camera is not a reset
+}
+
+TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
+  fixtures::kcblock event0;
+  event0.script().call(61).end();  // EXIT
+  worldgame g(event0);
+  ::setenv("KOLMA_PLATFORM", "headless", 1);
+  ::unsetenv("KOLMA_INPUT");
+  machine::configure();
+  machine::open();
+  installtimer();
+  fade = 0;
+  std::uint32_t before = machine::ticks();
+  std::string message = fatalmessage([] { newgame("TEST.MAP"); });
+  std::uint32_t after = machine::ticks();
+  removetimer();
+  machine::close();
+  fade = 1;
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(leaveflag, 1);
+  EXPECT_STREQ(maptables.mapname, "TEST.MAP");
+  EXPECT_EQ(entityend, 8);
+  EXPECT_EQ(entityslots[0].locx, fixtures::samplemap().startx);
+  EXPECT_EQ(after - before, 1u);
+  leaveflag = 0;
+}
+
+// The engine program in a game directory of the sample world, headless, with a script
+// of keys; its frame trace and a screenshot.
+struct run {
+  int status = -1;
+  std::string output, trace, shot;
+};
+
+std::string readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+run runsample(const std::string& dir) {
+  std::ofstream(dir + "/keys.txt") << "40 down 77\n90 up 77\n120 down 80\n150 up 80\n"
+                                      "300 shot frame.png\n400 end\n";
+  std::filesystem::remove(dir + "/trace.txt");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(120);
+    FILE* out = std::fopen("output.txt", "w");
+    if (!out) ::_exit(121);
+    ::dup2(fileno(out), 1);
+    ::dup2(fileno(out), 2);
+    std::string program = std::string(KOLMA_BIN_DIR) + "/kolma";
+    std::vector<std::string> env = {"KOLMA_PLATFORM=headless", "KOLMA_INPUT=keys.txt",
+                                    "KOLMA_TRACE=trace.txt", "ASAN_OPTIONS=detect_leaks=0"};
+    if (const char* p = std::getenv("PATH")) env.push_back(std::string("PATH=") + p);
+    std::vector<char*> argv{program.data(), nullptr}, envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::alarm(120);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(122);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  r.output = readfile(dir + "/output.txt");
+  r.trace = readfile(dir + "/trace.txt");
+  r.shot = readfile(dir + "/frame.png");
+  return r;
+}
+
+TEST(NewGame, HeadlessRunOnTheSampleMapIsTheSameEveryTime) {
+  fixtures::gamedir dir("samplerun");
+  fixtures::writeminimalgame(dir.path);
+  fixtures::writesampleworld(dir.path);
+  dir.write("STARTUP.KCS", fixtures::newgamestartup());
+  run first = runsample(dir.path);
+  run second = runsample(dir.path);
+  ASSERT_EQ(first.status, 255) << first.output;
+  EXPECT_NE(first.output.find("KOLMA - System version"), std::string::npos) << first.output;
+  ASSERT_FALSE(first.shot.empty()) << first.output;
+  ASSERT_FALSE(first.trace.empty());
+  EXPECT_EQ(first.trace, second.trace);
+  EXPECT_EQ(first.shot, second.shot);
+  // The water moves: frames late in the run differ from one another.
+  std::istringstream lines(first.trace);
+  std::string tick, hash;
+  std::set<std::string> hashes;
+  while (lines >> tick >> hash)
+    if (std::stoi(tick) > 200) hashes.insert(hash);
+  EXPECT_GT(hashes.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kolma
