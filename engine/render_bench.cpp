@@ -1,0 +1,87 @@
+// Map rendering speed: frames of the sample map with both layers, parallax behind, a
+// translucent foreground and 20 figures, composed headless; microseconds per frame and
+// the share of one 10 ms logic tick that a frame takes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/buffers.h"
+#include "engine/config.h"
+#include "engine/entity.h"
+#include "engine/mapfile.h"
+#include "engine/palette.h"
+#include "engine/party.h"
+#include "engine/pictures.h"
+#include "engine/render.h"
+#include "engine/tileanim.h"
+#include "engine/tileset.h"
+#include "engine/viewstate.h"
+#include "fixtures/mapfile.h"
+#include "fixtures/palette.h"
+#include "fixtures/pictures.h"
+#include "fixtures/sampleworld.h"
+#include "fixtures/tileset.h"
+
+namespace {
+
+using namespace kolma;
+
+void loadsample(bool masks) {
+  config = setupconfig{};
+  config.kspspeed = masks ? 1 : 0;
+  allocbuffers();
+  renderinit();
+  fixtures::mapspec m = fixtures::samplemap();
+  // 20 figures round the leader's path, where the camera sees them.
+  m.entities.clear();
+  for (int i = 0; i < 20; ++i) {
+    fixtures::mapentity e;
+    e.x = static_cast<std::uint16_t>(4 + (i * 7) % 32);
+    e.y = static_cast<std::uint16_t>(8 + (i * 5) % 14);
+    e.chrindex = static_cast<std::uint8_t>(5 + i % 2);
+    e.facing = static_cast<std::uint8_t>(i % 4);
+    m.entities.push_back(e);
+  }
+  readmapfile(fixtures::samplemapname, fixtures::mapfile(m));
+  readtileset(fixtures::sampletilesetname,
+              fixtures::tilesetfile(fixtures::sampletileset(fixtures::gamepalette())), true);
+  resettileidx();
+  if (masks) buildtilemasks();
+  for (int slot = 0; slot < 7; ++slot) {
+    fixtures::picture frame = fixtures::pattern(16, 32 * 30, slot);
+    std::copy(frame.pixels.begin(), frame.pixels.end(),
+              buffers.chrbank.begin() + static_cast<std::ptrdiff_t>(slot * chrslotbytes));
+  }
+  std::vector<std::uint8_t> table = fixtures::transtablefile(fixtures::gamepalette());
+  std::copy(table.begin(), table.end(), transtable);
+  numchars = 1;
+  view = viewswitches{};
+  view.parallaxc = 2;  // layer 0 at half speed, figures over layer 1
+  view.pmultx = view.pmulty = 1;
+  view.pdivx = view.pdivy = 2;
+  view.layer1trans = 1;
+}
+
+void renderframes(benchmark::State& state) {
+  loadsample(state.range(0) != 0);
+  std::uint16_t x = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    // The leader walks along the path, so the camera scrolls a pixel a frame.
+    entityslots[0].x = static_cast<std::uint16_t>(160 + x % 320);
+    entityslots[0].y = 15 * 16;
+    ++x;
+    animatetiles();
+    renderframe();
+    benchmark::ClobberMemory();
+  }
+  double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+              static_cast<double>(state.iterations());
+  state.counters["us_per_frame"] = us;
+  state.counters["tick_share_pct"] = us / 10000.0 * 100.0;
+}
+BENCHMARK(renderframes)->Arg(0)->Arg(1)->ArgName("kspspeed");
+
+}  // namespace
+
+BENCHMARK_MAIN();
