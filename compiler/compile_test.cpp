@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         golden{"FOR (I, 10, 1, -1) { }", bytes{8, 8} + E(10) + E(1) + bytes{0} + E(1) + bytes{255, 255}},
         golden{"FOR (FLAGS(3), 1, 5, 1) { }", bytes{9, 0} + E(3) + E(1) + E(5) + bytes{1} + E(1) +
                                                    bytes{255, 255}},
+        // The variable of a FOR is not tested for being read-only.
+        golden{"FOR (LOCX, 1, 2, 1) { }", bytes{8, 28} + E(1) + E(2) + bytes{1} + E(1) + bytes{255, 255}},
         golden{"FOR (A, 1, 2, 1) { B++; }", bytes{8, 0} + E(1) + E(2) + bytes{1} + E(1) +
                                                  bytes{2, 1, 2, 255, 255}},
         golden{"SWITCH (A) { }", bytes{10, 2, 0, 255, 255, 255}},

@@ -2,6 +2,8 @@
 // map's event block written in place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "compiler/kcctest.h"
 #include "compiler/output.h"
 #include "dosfile/lebytes.h"

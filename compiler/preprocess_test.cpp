@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ppcase{"#define P(x) @xy x@ P(1)", {}, " 1y 1)"},
         ppcase{"#define Q() @7@ Q() Q", {}, " 7) 7"},
         ppcase{"#DeFiNe G @5@ G", {}, " 5"},
+        // Two definitions of one name: the first wins. Arguments a call leaves out are empty.
+        ppcase{"#define G @1@ #define G @2@ G", {}, " 1"},
+        ppcase{"#define F(a,b) @[a|b]@ F(1) F(2,3)", {}, " [1|]) [2|3])"},
         ppcase{"#define A2(x, y) /* comment */ @x-y@\nA2( 3 , 4 )", {}, "\n3 -4 )"},
         ppcase{"#define MULTI @1\n2@ MULTI", {}, " 1\n2"},
         // Text before the last definition is left out.
