@@ -222,8 +222,11 @@ sound::wavsound effect(double seconds) {
 }
 
 TEST(SoundEffects, PlayOnTheirVoiceBesideTheMusic) {
+  fixtures::gamedir dir("log");
+  sound::setup s = headless(11025);
+  s.logfile = dir.file("sound.log");
   stopsound guard;
-  ASSERT_FALSE(sound::startup(headless(11025)));
+  ASSERT_FALSE(sound::startup(s));
   int shortone = sound::loadeffect(effect(0.05));
   int longone = sound::loadeffect(effect(3.0));
   ASSERT_EQ(shortone, 0);
@@ -239,6 +242,9 @@ TEST(SoundEffects, PlayOnTheirVoiceBesideTheMusic) {
   EXPECT_FALSE(sound::voiceplaying(channels + 1)) << "a short effect ends by itself";
   EXPECT_TRUE(sound::voiceplaying(channels)) << "a long one goes on";
   EXPECT_EQ(sound::played(), (std::vector<std::string>{"music THEME.MOD", "effect 0 voice 5", "effect 1 voice 4"}));
+  sound::stopmodule();
+  std::vector<std::uint8_t> log = readfile(s.logfile);
+  EXPECT_EQ(std::string(log.begin(), log.end()), "music THEME.MOD\neffect 0 voice 5\neffect 1 voice 4\nstop THEME.MOD\n");
 }
 
 // The real outputs, with SDL's own audio drivers standing in for a sound card and a
