@@ -173,6 +173,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
     message = "Cannot set up the screen";
     return 3;
   }
+  StartLineMode(ed);
   UnmarkBlockState(ed);
   ed.block.tracking = 1;
   BuildTempName(ed.backend.clock ? ed.backend.clock(ed.backend.self) : 0, ed.loop.TempName, sizeof ed.loop.TempName);

@@ -128,6 +128,10 @@ u8 ScreenInit(Editor& ed) {
   return 1;
 }
 
+void StartLineMode(Editor& ed) {
+  ed.windows.allRows = ed.windows.statusRebuild = 1;
+}
+
 void ScreenDone(Editor& ed) {
   SetCursorShape(ed, 2);
   ed.screen.out.attr = ed.screen.info.userAttr;

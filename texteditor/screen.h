@@ -21,6 +21,10 @@ void ClearWindow(Editor& ed);
 void SetCursor(Editor& ed, int column, int row);
 void SetCursorShape(Editor& ed, int mode);
 u8 ScreenInit(Editor& ed);
+// The screen line mode asked for at start (ScreenLineMode): a terminal cannot switch to
+// 28, 43 or 50 lines, so it acts as an adapter that refuses and the size stays the
+// terminal's.
+void StartLineMode(Editor& ed);
 void ScreenDone(Editor& ed);
 void SoundBeep(Editor& ed);
 u8 IsMono(const Editor& ed);
