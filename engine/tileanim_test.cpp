@@ -5,7 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/buffers.h"
+#include "engine/config.h"
+#include "engine/ingamedir.h"
+#include "engine/keyboard.h"
+#include "engine/mapstate.h"
+#include "engine/palette.h"
 #include "engine/random.h"
+#include "engine/render.h"
+#include "engine/timer.h"
+#include "fixtures/tileset.h"
 
 namespace kolma {
 namespace {
@@ -87,6 +96,58 @@ TEST(TileAnimation, MapLoadKeepsTheDirectionOfAPingPong) {
   resettileidx();  // what a map load does
   stepanimation(0);
   EXPECT_EQ(tileidx[5], 4u) << "a fresh cycle would rise to 6";
+}
+
+TEST(TileAnimation, TimerStepsThemWhileTimeranimateIsSet) {
+  noanimations();
+  timeranimateflag = 0;
+  timerhandler();
+  EXPECT_EQ(animcounter[0], 0);
+  timeranimateflag = 1;
+  timerhandler();
+  timerhandler();
+  timeranimateflag = 0;
+  EXPECT_EQ(animcounter[0], 2);
+}
+
+// ENFORCEANIMATION: the tiles and records again from the file; nothing else changes.
+TEST(EnforceAnimation, ReloadsTilesAndRecordsAndRebuildsTheMasks) {
+  ingamedir game("enforce");
+  config = setupconfig{};
+  config.kspspeed = 1;
+  allocbuffers();
+  renderinit();
+  fixtures::tilesetspec t;
+  t.palette.assign(768, 20);
+  t.tiles = {fixtures::solidtile(0), fixtures::solidtile(4)};
+  t.anims = {{0, 1, 3, 0}};
+  game.dir.write("a.ksp", fixtures::tilesetfile(t));
+  std::strcpy(map.kspname, "A.KSP");
+  noanimations();
+  tileidx[1] = 0;
+  animcounter[0] = 2;
+  activepalette[0] = 1;
+  pendingticks = 9;
+  enforceanimation();
+  EXPECT_EQ(tileset.numtiles, 2);
+  EXPECT_EQ(tileset.anims[0].delay, 3);
+  EXPECT_EQ(buffers.tilegraphics[256], 4);
+  EXPECT_EQ(tilemasks[0], 255);
+  EXPECT_EQ(tilemasks[256], 0);
+  EXPECT_EQ(tileidx[1], 0u);
+  EXPECT_EQ(animcounter[0], 2);
+  EXPECT_EQ(activepalette[0], 1);
+  EXPECT_EQ(pendingticks, 0u);
+  // Animation 0 off: the reading goes on until Ctrl+Alt+Del.
+  t.anims.clear();
+  game.dir.write("a.ksp", fixtures::tilesetfile(t));
+  keystate[scan::ctrl] = keystate[scan::alt] = keystate[scan::del] = 1;
+  EXPECT_EQ(fatalmessage(enforceanimation), "Exiting: CTRL-ALT-DEL pressed.");
+  std::memset(keystate, 0, sizeof keystate);
+  std::strcpy(map.kspname, "GONE.KSP");
+  EXPECT_EQ(fatalmessage(enforceanimation), "Could not open specified KSP file.");
+  config = setupconfig{};
+  renderinit();
 }
 
 }  // namespace
