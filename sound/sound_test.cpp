@@ -111,6 +111,22 @@ TEST(SoundClock, MixesAsMuchAsTheTicksAsk) {
   EXPECT_GT(sound::playerticks(), 0u);
 }
 
+TEST(SoundClock, LoopingMusicStartsAgainAfterItsEnd) {
+  stopsound guard;
+  ASSERT_FALSE(sound::startup(headless(11025)));
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop);
+    ASSERT_TRUE(sound::playmodule("THEME.MOD", fixtures::samplemusic(), loop));
+    // 2.5 s past the end of the song: well inside its first pattern again, 6.9 s long.
+    int ticks = static_cast<int>((fixtures::modseconds(fixtures::samplesong()) + 2.5) * 100);
+    for (int t = 0; t < ticks; ++t) sound::tick();
+    EXPECT_EQ(sound::moduleactive(), loop);
+    if (loop) {
+      EXPECT_EQ(sound::moduleposition(), 0);
+    }
+  }
+}
+
 // Reads a 16-bit stereo WAV written by the disk writer: the frames of its data chunk.
 std::vector<std::int16_t> wavsamples(const std::vector<std::uint8_t>& file) {
   std::vector<std::int16_t> out;
