@@ -11,7 +11,7 @@ bytes operator+(bytes a, const bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-bytes E(std::uint32_t v) { return kcctest::constexpr_(v); }  // a constant expression
+bytes E(std::uint32_t v) { return kcctest::constantexpr(v); }  // a constant expression
 bytes D(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
                                    static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}; }
 bytes S(const std::string& t) {

@@ -65,7 +65,7 @@ inline effects compileeffects(const std::string& source,
 }
 
 // E of a constant: valconst, 4 bytes, xend.
-inline std::vector<std::uint8_t> constexpr_(std::uint32_t v) {
+inline std::vector<std::uint8_t> constantexpr(std::uint32_t v) {
   return {1, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
           static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24), 255};
 }

@@ -12,7 +12,8 @@ inline constexpr std::size_t tokensize = 2048;  // token text, NUL included
 // chr_table: 0 blank, 1 word character (letters, underscore, full stop), 2 digit, 3 other.
 std::uint8_t chrclass(std::uint8_t c);
 
-void buildchrtable(session& s);  // the verbose trace; the table itself is built in
+// The table is built once when the program starts; this prints its verbose trace.
+void buildchrtable(session& s);
 // Passes blanks and comments, counting line feeds. False at the end of the text.
 bool skipblanks(session& s);
 void nexttoken(session& s);

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
 
 namespace kcc {

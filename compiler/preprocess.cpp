@@ -159,14 +159,15 @@ struct preprocessor {
     if (nul != std::string::npos) text.resize(nul);
     if (text.size() >= sourcesize) compileerror(s, "error: Source text too large.");
 
-    auto shift = [&](std::size_t& p, bool inside) {
-      if (p >= i || (inside && p > hash)) p = p - removed + inserted.size();
+    // Regions behind the directive move; those around it grow. On a tie of sizes the
+    // later region, the inner one, wins in chainat().
+    auto shift = [&](std::size_t& p) {
+      if (p >= i) p = p - removed + inserted.size();
       if (p > text.size()) p = text.size();
     };
     for (origin& o : origins) {
-      bool around = o.start <= hash && i <= o.end;
-      shift(o.start, false);
-      shift(o.end, around);
+      shift(o.start);
+      shift(o.end);
     }
     origins.push_back({hash, std::min(hash + inserted.size(), text.size()), std::move(chain)});
   }
@@ -187,8 +188,8 @@ struct preprocessor {
   }
 };
 
-}  // namespace
-
+// The expansion pass over the text from `from`: macro names replaced by their bodies, the
+// arguments of a call put in for its parameters.
 std::string expandmacros(session& s, const std::string& text, std::size_t from,
                          const std::vector<macro>& macros) {
   std::string out;
@@ -260,6 +261,8 @@ std::string expandmacros(session& s, const std::string& text, std::size_t from,
   }
   return out;
 }
+
+}  // namespace
 
 void preprocess(session& s) {
   trace(s, "Building chr_tablebeta[] for preprocessor. \n");

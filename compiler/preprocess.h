@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "compiler/session.h"
 
@@ -22,9 +23,5 @@ struct macro {
 
 // Expands s.sourcebuf into the temporary file "$$TMEP$$.MA_".
 void preprocess(session& s);
-
-// The expansion pass alone, over text from `from` with the given macros (for the tests).
-std::string expandmacros(session& s, const std::string& text, std::size_t from,
-                         const std::vector<macro>& macros);
 
 }  // namespace kcc
