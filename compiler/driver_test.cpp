@@ -188,6 +188,18 @@ TEST(Output, VerboseTracesEveryPass) {
                            "1 scripts successfully compiled. (2 lines) \n");
 }
 
+TEST(Output, VerboseDefinitionsAreFoundAgainAfterAnInclude) {
+  fixtures::gamedir dir("kccverbose2");
+  dir.write("effects.kc", "#define ONE @1@\n#include inc.kc\nEFFECT { A = ONE; }");
+  dir.write("inc.kc", "// nothing\n");
+  auto r = kcctest::kcc(dir, {"effects", "v"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string found = "Found macro identifier ONE\nExpands to: 1\nparams: \n";
+  EXPECT_NE(r.console.find(found + "Including file inc.kc\n" + found + "Expanding macros...\n"),
+            std::string::npos)
+      << r.console;
+}
+
 TEST(MapBlock, ShorterBlockLeavesTheOldTailAndEveryOtherByte) {
   fixtures::gamedir dir("kccmap");
   bytes oldblock(64, 0x5C);

@@ -86,6 +86,13 @@ struct preprocessor {
     return i;
   }
 
+  void tracefound(const macro& m) { trace(s, format("Found macro identifier %s\n", m.name.c_str())); }
+  void tracebody(const macro& m) {
+    trace(s, format("Expands to: %s\n", m.body.c_str()));
+    trace(s, format("params: %s%s%s%s\n", m.params[0].c_str(), m.params[1].c_str(),
+                    m.params[2].c_str(), m.params[3].c_str()));
+  }
+
   std::size_t define(std::size_t i) {
     if (macros.size() >= maxmacros) compileerror(s, "error: Too many macros.");
     macro m;
@@ -93,7 +100,7 @@ struct preprocessor {
     while (i < text.size() && wordchar(text[i])) m.name += text[i++];
     if (m.name.empty()) compileerror(s, "error: Macro name expected.");
     if (m.name.size() >= macronamesize) compileerror(s, "error: Macro name too long.");
-    trace(s, format("Found macro identifier %s\n", m.name.c_str()));
+    tracefound(m);
     i = skipblanks(i);
     while (i < text.size() && text[i] != '(' && text[i] != '@') ++i;
     if (at(i) == '(') {
@@ -118,9 +125,7 @@ struct preprocessor {
       i = e < text.size() ? e + 1 : e;
     }
     if (m.body.size() >= macrobodysize) compileerror(s, "error: Macro body too long.");
-    trace(s, format("Expands to: %s\n", m.body.c_str()));
-    trace(s, format("params: %s%s%s%s\n", m.params[0].c_str(), m.params[1].c_str(),
-                    m.params[2].c_str(), m.params[3].c_str()));
+    tracebody(m);
     macros.push_back(std::move(m));
     mark = i;
     return i;
@@ -177,10 +182,15 @@ struct preprocessor {
       if (text[i] == '#' && directive(i + 1, "define")) {
         i = define(i + 7);
       } else if (text[i] == '#' && directive(i + 1, "include")) {
+        // The scan begins again at the start of the new text with no macros. The text in
+        // front of the directive is unchanged, so it would find the same definitions at the
+        // same places and come back here: the scan goes on at the spliced text, and only
+        // the traces of finding them again are repeated.
         include(i, i + 8);
-        macros.clear();
-        mark = 0;
-        i = 0;
+        for (const macro& m : macros) {
+          tracefound(m);
+          tracebody(m);
+        }
       } else {
         ++i;
       }
