@@ -3,7 +3,7 @@
 
 namespace sound {
 
-modulestate music;
+modulestate loaded;
 
 namespace {
 
@@ -18,11 +18,11 @@ MODULE* load(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 void freemodule() {
-  if (!music.module) return;
+  if (!loaded.module) return;
   feeder.feeding = false;
   Player_Stop();
-  Player_Free(music.module);
-  music.module = nullptr;
+  Player_Free(loaded.module);
+  loaded.module = nullptr;
 }
 
 bool playmodule(const std::string& name, const std::vector<std::uint8_t>& bytes, bool loop) {
@@ -30,8 +30,8 @@ bool playmodule(const std::string& name, const std::vector<std::uint8_t>& bytes,
   freemodule();
   MODULE* m = load(bytes.data(), bytes.size());
   if (!m) return false;
-  music.module = m;
-  music.name = name;
+  loaded.module = m;
+  loaded.name = name;
   // The module's channels, then the two voices the effects play on.
   MikMod_SetNumVoices(m->numchn, effectvoices);
   m->wrap = loop ? 1 : 0;
@@ -46,18 +46,18 @@ bool playmodule(const std::string& name, const std::vector<std::uint8_t>& bytes,
 }
 
 void stopmodule() {
-  if (!music.module) return;
+  if (!loaded.module) return;
   freemodule();
-  record("stop " + music.name);
+  record("stop " + loaded.name);
 }
 
-bool moduleactive() { return music.module && Player_Active(); }
-int modulechannels() { return music.module ? music.module->numchn : 0; }
+bool moduleactive() { return loaded.module && Player_Active(); }
+int modulechannels() { return loaded.module ? loaded.module->numchn : 0; }
 
 int moduleposition() {
-  if (!music.module) return 0;
+  if (!loaded.module) return 0;
   MikMod_Lock();
-  int pos = music.module->sngpos;
+  int pos = loaded.module->sngpos;
   MikMod_Unlock();
   return pos;
 }

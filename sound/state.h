@@ -49,7 +49,7 @@ struct feederstate {
 
 extern librarystate library;
 extern feederstate feeder;
-extern modulestate music;
+extern modulestate loaded;
 extern effectstate effects;
 extern recordingstate recording;
 
