@@ -76,8 +76,15 @@ constexpr std::array<handler, bytecode::numbuiltins> handlers = makehandlers();
 
 }  // namespace
 
+bool builtinsargsonly = false;
+
 void callbuiltin(std::uint8_t n) {
   if (n < 1 || n > bytecode::numbuiltins) unknown();
+  if (builtinsargsonly && n != bytecode::bireturn && n != bytecode::biplayfli &&
+      n != bytecode::biexit && n != bytecode::biquit) {
+    skipbuiltinargs(n);
+    return;
+  }
   handlers[n - 1]();
 }
 

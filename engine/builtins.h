@@ -13,6 +13,11 @@ void callbuiltin(std::uint8_t n);
 // with a message that names it).
 bool builtinavailable(std::uint8_t n);
 
+// For the fuzz target: when set, every routine but RETURN, EXIT, QUIT and the refused
+// numbers only reads its arguments, so that random byte code never waits, draws or
+// touches files.
+extern bool builtinsargsonly;
+
 // Reads (and evaluates) the arguments of routine n without acting on them.
 void skipbuiltinargs(std::uint8_t n);
 

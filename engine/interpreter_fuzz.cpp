@@ -1,5 +1,6 @@
 // Fuzz target: random bytes as a compiled script file, or as the code of one script,
-// run by the interpreter with a statement budget. Every outcome must be a normal end or
+// run by the interpreter with a statement budget; the built-ins only read their
+// arguments. Every outcome must be a normal end or
 // the engine's own fatal error, never a read or write outside a buffer.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "dosfile/lebytes.h"
 #include "engine/buffers.h"
+#include "engine/builtins.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/random.h"
@@ -28,6 +30,7 @@ void attempt(void (*run)()) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kolma;
   fatalthrows = true;
+  builtinsargsonly = true;
   if (buffers.kcdatabuf.empty()) buffers.kcdatabuf.assign(256, 0);
   seedrandom(1);
   if (size == 0) return 0;

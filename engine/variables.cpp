@@ -148,6 +148,8 @@ namespace {
 // Class 6 indices: flags, call arguments, scan codes, data-buffer bytes, 0-based entity
 // slots, 1-based roster numbers and 1-based enemy slots.
 bool inrange(i32 i, i32 count) { return i >= 0 && i < count; }
+// 1-based numbers: 1 to count.
+bool innumbers(i32 n, i32 count) { return n >= 1 && n <= count; }
 
 i32 flagget(i32 i) { return inrange(i, numflags) ? flags[i] : 0; }
 void flagset(i32 i, i32 v) {
@@ -188,16 +190,16 @@ template <auto tile, auto pixel> void entmove(i32 e, i32 v) {
 }
 
 template <auto member> i32 charget(i32 c1) {
-  return inrange(c1 - 1, rostersize) ? roster[c1 - 1].*member : 0;
+  return innumbers(c1, rostersize) ? roster[c1 - 1].*member : 0;
 }
 template <auto member> void charset(i32 c1, i32 v) {
-  if (inrange(c1 - 1, rostersize)) roster[c1 - 1].*member = v;
+  if (innumbers(c1, rostersize)) roster[c1 - 1].*member = v;
 }
 template <auto member> i32 enemyget(i32 s1) {
-  return inrange(s1 - 1, numenemyslots) ? enemyslots[s1 - 1].*member : 0;
+  return innumbers(s1, numenemyslots) ? enemyslots[s1 - 1].*member : 0;
 }
 template <auto member> void enemyset(i32 s1, i32 v) {
-  if (inrange(s1 - 1, numenemyslots)) enemyslots[s1 - 1].*member = v;
+  if (innumbers(s1, numenemyslots)) enemyslots[s1 - 1].*member = v;
 }
 
 // The members of the party in order, as roster records; a party-order entry outside the
@@ -226,7 +228,7 @@ i32 itemget(i32 item) {
   });
   return held ? 1 : 0;
 }
-i32 partyindexget(i32 k) { return inrange(k - 1, maxparty) ? partyorder[k - 1] - 1 : 0; }
+i32 partyindexget(i32 k) { return innumbers(k, maxparty) ? partyorder[k - 1] - 1 : 0; }
 
 using E = entity;
 using C = character;
