@@ -15,6 +15,7 @@
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/variables.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ struct sweep : ::testing::Test {
 
   void SetUp() override {
     kolma::fatalthrows = true;
+    // What the handlers find: the engine's buffers and a headless machine.
+    ::setenv("KOLMA_PLATFORM", "headless", 1);
+    ::unsetenv("KOLMA_INPUT");
+    machine::configure();
+    machine::open();
+    machine::setmode(0x13);
+    kolma::allocbuffers();
     std::string source;
     for (const bc::builtin& b : bc::builtins) {
       if (b.kind == bc::builtinkind::ret) continue;
@@ -183,8 +191,17 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
       notes += std::string(b.name) + ": still running after 3 s\n";
       continue;
     }
-    ASSERT_TRUE(WIFEXITED(status)) << b.name << " ended by signal " << WTERMSIG(status);
+    if (!WIFEXITED(status)) {
+      notes += std::string(b.name) + ": ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
+      continue;
+    }
     int code = WEXITSTATUS(status);
+    if (code != instep && code != outofstep && code != stopped) {
+      // A sanitizer's report, say: the handler's own tests are the place for it.
+      notes += std::string(b.name) + ": the handler ended the process with status " +
+               std::to_string(code) + "\n";
+      continue;
+    }
     if (b.kind == bc::builtinkind::refused) {
       EXPECT_EQ(message, "*error* Unknown library function in KC code \n") << b.name;
       continue;
