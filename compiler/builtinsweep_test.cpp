@@ -10,6 +10,7 @@
 #include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
 #include "compiler/kcctest.h"
+#include "fixtures/minimalgame.h"
 #include "engine/buffers.h"
 #include "engine/builtins.h"
 #include "engine/fatal.h"
@@ -143,7 +144,7 @@ struct child {
   int fd = -1;
 };
 
-child runhandler(std::size_t k, std::uint32_t next) {
+child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t pid = fork();
@@ -152,6 +153,7 @@ child runhandler(std::size_t k, std::uint32_t next) {
     return {pid, fds[0]};
   }
   close(fds[0]);
+  if (chdir(gamedir.c_str()) != 0) _exit(stopped);
   alarm(3);  // a handler that waits for the player is left alone
   std::string message;
   int result = instep;
@@ -171,9 +173,11 @@ child runhandler(std::size_t k, std::uint32_t next) {
 }
 
 TEST_F(sweep, HandlersReadExactlyTheirArguments) {
+  fixtures::gamedir game("kccsweepgame");
+  fixtures::writeminimalgame(game.path);
   std::vector<child> children;
   for (std::size_t k = 0; k < routines.size(); ++k) {
-    children.push_back(runhandler(k, after[k]));
+    children.push_back(runhandler(k, after[k], game.path));
     ASSERT_GE(children.back().pid, 0);
   }
   std::string notes;
