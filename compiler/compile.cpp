@@ -246,7 +246,7 @@ bool keywordstatement(session& s) {
 void compilescript(session& s) {
   expecttoken(s, "{");
   s.inscript = true;
-  if (s.scriptcount >= maxscripts) compileerror(s, "error: Too many scripts.");
+  if (s.scriptcount >= bc::maxscripts) compileerror(s, "error: Too many scripts.");
   s.scriptofs.push_back(codeoffset(s));
   ++s.scriptcount;
   for (;;) {

@@ -12,7 +12,6 @@ namespace kcc {
 // The text limit of the source buffer: a text must be shorter, so that a NUL ends it.
 inline constexpr std::size_t sourcesize = 200000;
 inline constexpr std::size_t codesize = 200000;
-inline constexpr int maxscripts = 1024;
 inline constexpr std::size_t basenamesize = 100;
 
 inline constexpr const char* tempname = "$$TMEP$$.MA_";
