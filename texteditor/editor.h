@@ -98,6 +98,12 @@ struct WindowState {
   u8 keepMessage = 0;
   u16 lastRow = 0;
   u8 redrawAllWindows = 0;  // every window, not only the current one
+  // The status line image shared by all windows, and what of it was drawn last, so that
+  // only the fields that changed are drawn again.
+  std::array<char, 132> statusImage{};
+  u16 shownLine = 0xFFFF, shownColumn = 0xFFFF;  // 0xFFFF: not shown
+  u8 shownModified = 0;
+  u16 shownFree = 0;
 };
 
 // The marked block (its commands build on it); the line store keeps it in step.
@@ -188,12 +194,28 @@ struct ScreenState {
   std::array<PopupEntry, 4> popups{};
   u16 popupDepth = 0;
   u8 started = 0;  // StartScreen ran once
+  char joinBuffer[80] = {};  // JoinStrings' one result, overwritten by every call
 };
 
 // Names and options of the file commands.
 struct FileIoState {
   char LastFileNames[80] = {};
   u16 gotoLine = 0;
+  // The directory picker's last pattern and the entry chosen in it.
+  std::string pickerPattern;
+  u16 pickerChoice = 0;
+  // Stands in for write(2) while a file is saved, so that tests can make a disk fill up.
+  long (*writeHook)(int fd, const void* data, unsigned long count) = nullptr;
+};
+
+// The editing commands' own state: the characters that DelToEol and DelRtWord gather for
+// the kill buffer, and the previous answers of the goto prompts.
+struct EditState {
+  std::array<u8, LineMax> accumulator{};
+  s16 accLength = 0;
+  u8 accumulate = 0;
+  char gotoLineAnswer[6] = {};
+  char gotoColumnAnswer[5] = {};
 };
 
 struct Editor;
@@ -215,6 +237,7 @@ struct Editor {
   LoopState loop;
   ScreenState screen;
   FileIoState fileio;
+  EditState edit;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.
