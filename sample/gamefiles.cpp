@@ -6,11 +6,13 @@
 #include <stdexcept>
 
 #include "fixtures/samplesound.h"
+#include "fixtures/sampleworld.h"
 
 namespace sample {
 
 const std::vector<gamefile> gamefiles = {
     {"palette and translucency table", writepalette},
+    {"world: tile set, first map, party", fixtures::writesampleworld},
     {"fonts", writefonts},
     {"text box", writetextbox},
     {"item icons", writeitemicons},

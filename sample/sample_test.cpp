@@ -147,21 +147,30 @@ TEST(SampleGame, EngineLoadsEveryPictureAndTable) {
   EXPECT_GE(kolma::speechcount, 3);
 }
 
-// The engine started headless on the sample game: it loads everything and runs its
-// start-up script, which ends the engine with its greeting.
-TEST(SampleGame, EngineRunsItsStartUpScriptHeadless) {
+// The engine started headless on the sample game: it loads everything, its start-up
+// script starts a new game on the first map, and a shot of the map is written.
+TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   namespace fs = std::filesystem;
-  fs::path out = fs::temp_directory_path() / ("kolma_sample_" + std::to_string(::getpid()) + ".txt");
-  std::string command = "cd " + gamedir + " && KOLMA_PLATFORM=headless KOLMA_TICKS=3000 ASAN_OPTIONS=detect_leaks=0 " +
-                        KOLMA_BIN_DIR + "/kolma . > " + out.string() + " 2>&1";
+  std::string tag = std::to_string(::getpid());
+  fs::path out = fs::temp_directory_path() / ("kolma_sample_" + tag + ".txt");
+  fs::path shot = fs::temp_directory_path() / ("kolma_sample_" + tag + ".png");
+  fs::path input = fs::temp_directory_path() / ("kolma_sample_" + tag + ".in");
+  std::ofstream(input) << "300 shot " << shot.string() << "\n310 end\n";
+  std::string command = "cd " + gamedir + " && KOLMA_PLATFORM=headless KOLMA_INPUT=" + input.string() +
+                        " ASAN_OPTIONS=detect_leaks=0 " + KOLMA_BIN_DIR + "/kolma . > " + out.string() + " 2>&1";
   int status = std::system(command.c_str());
   std::ifstream in(out);
   std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fs::remove(out);
+  fs::remove(input);
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 255) << output;
   EXPECT_NE(output.find("KOLMA - System version 5.5.98\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Thank you for visiting the KOLMA sample game. \n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Exiting: window closed. \n"), std::string::npos) << output;
+  // A black or one-coloured screen packs into a few hundred bytes; the drawn map does not.
+  ASSERT_TRUE(fs::exists(shot)) << output;
+  EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
+  fs::remove(shot);
 }
 
 }  // namespace
