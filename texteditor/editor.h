@@ -185,6 +185,8 @@ struct PopupEntry {
   u16 writeColumn = 0, writeRow = 0;
   u8 framed = 0;
   FarPtr cells = 0;
+  u16 boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;  // the rectangle saved in cells
+  u8 attr = 0;  // the attribute before opening
 };
 
 struct ScreenState {
