@@ -162,8 +162,8 @@ u16 FindFileByName(Editor& ed, const char* name) {
   FarPtr p = ed.files.current;
   for (u16 i = 0; i < ed.files.recordCount; ++i, p = recordNext(ed, p)) {
     FileRecord r = readFileRecord(ed, p);
-    if (CompareTextNoCase(reinterpret_cast<const u8*>(r.name), std::strlen(r.name),
-                          reinterpret_cast<const u8*>(name), std::strlen(name)) == 0) {
+    // Names are compared as the file system compares them: with their case.
+    if (std::strcmp(r.name, name) == 0) {
       ed.files.current = p;
       LoadFile(ed);
       return r.id;

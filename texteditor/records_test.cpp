@@ -76,7 +76,7 @@ TEST(Records, FindOrCreateRefusesAFileWhereABufferWasAsked) {
   TestEditor t;
   u16 a = t.open("A.TXT", {"a"});
   u16 b = t.open("B.TXT", {"b"});
-  EXPECT_EQ(FindOrCreate(t.ed, "a.txt", TypeFile), a) << "names are compared without case";
+  EXPECT_EQ(FindOrCreate(t.ed, "A.TXT", TypeFile), a);
   EXPECT_EQ(FindOrCreate(t.ed, "B.TXT", TypeScratch), 0);
   EXPECT_EQ(t.ed.files.cur.id, a) << "the file current before stays current";
   u16 s = FindOrCreate(t.ed, "scratch", TypeScratch);
@@ -85,6 +85,9 @@ TEST(Records, FindOrCreateRefusesAFileWhereABufferWasAsked) {
   u16 k = FindOrCreate(t.ed, "+.TXT", TypeScratch);
   EXPECT_EQ(k, t.ed.files.cur.id);
   EXPECT_EQ(t.ed.files.cur.type, TypeKill) << "a kill buffer counts as a buffer";
+  u16 lower = FindOrCreate(t.ed, "a.txt", TypeFile);
+  EXPECT_NE(lower, 0);
+  EXPECT_NE(lower, a) << "names are compared with their case, as the file system does";
   (void)b;
 }
 
