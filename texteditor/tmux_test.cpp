@@ -11,38 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "texteditor/tmuxserver.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string capture(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
-
-// One tmux server of our own, killed whatever happens.
-struct TmuxServer {
-  std::string name = "tavlo_test_" + std::to_string(getpid());
-  std::string tmux = "LANG=C.UTF-8 tmux -L " + name + " ";
-  ~TmuxServer() { std::system((tmux + "kill-server >/dev/null 2>&1").c_str()); }
-  std::string screen() { return capture(tmux + "capture-pane -p"); }
-  std::string cursor() { return capture(tmux + "display -p '#{cursor_x},#{cursor_y}'"); }
-  void keys(const std::string& k) { std::system((tmux + "send-keys " + k).c_str()); }
-  // Waits up to ten seconds for the screen to hold text.
-  bool waitFor(const std::string& text) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-};
+using tavlo::TmuxServer;
 
 TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
