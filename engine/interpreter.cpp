@@ -104,8 +104,6 @@ inline cursor operand(cursor p, std::uint32_t& value) {
     return p;
   }
   switch (kind) {
-    case valconst: value = nextdword(p); return p;
-    case valvar: value = scalar(next(p)); return p;
     case valvar1: {
       std::uint8_t n = next(p);
       std::uint32_t index;
