@@ -189,6 +189,16 @@ TEST_F(Variables, ButtonsAndDirectionsWriteTheKeyTable) {
     put(r.name, 0);
     EXPECT_EQ(keystate[r.scancode], 0) << r.name;
   }
+  // The next reading of the controls sees what a script wrote.
+  put("B1", 1);
+  put("LEFT", 1);
+  controls = controlstate{};
+  readcontrols();
+  EXPECT_EQ(controls.b1, 1);
+  EXPECT_EQ(controls.left, 1);
+  EXPECT_EQ(controls.b2, 0);
+  put("B1", 0);
+  put("LEFT", 0);
   // A configured scan code outside the key table writes only the control.
   std::uint8_t saved = config.kb[0];
   config.kb[0] = 200;
