@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "bytecode/builtins.h"
+#include "engine/controls.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
@@ -60,6 +61,7 @@ constexpr builtroutine built[] = {
     {bytecode::biexit, exitroutine},
     {bytecode::biquit, quitroutine},
     {19, enforceanimationroutine},  // ENFORCEANIMATION
+    {50, readcontrols},             // READCONTROLS
     {70, newgameroutine},           // NEWGAME
 };
 

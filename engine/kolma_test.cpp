@@ -108,8 +108,6 @@ TEST(Kolma, AltXEndsTheGame) {
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
   outcome o = runkolma(dir.path, {}, headless("120 down 56\n121 down 45\n", dir.file("input.txt")));
-  if (o.output.find("READCONTROLS is not available") != std::string::npos)
-    GTEST_SKIP() << "the interpreter does not run READCONTROLS yet";
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output, banner + "A tile-based role-playing game engine.\n"
                                "Built for this machine from the KOLMA kit.\n"
