@@ -92,7 +92,7 @@ TEST(MainLoop, WithoutAFileItAsksAndEscEnds) {
   run.go();
   EXPECT_EQ(run.status, 0);
   ASSERT_GE(run.screens.size(), 1u);
-  EXPECT_EQ(run.row(0, 0).substr(0, 16), "File(s) to edit:");
+  EXPECT_EQ(run.row(0, 1).substr(1, 16), "File(s) to edit:") << "in the prompt box at the top";
 }
 
 TEST(MainLoop, QuittingTheOnlyFileAsksForAnother) {
@@ -101,7 +101,7 @@ TEST(MainLoop, QuittingTheOnlyFileAsksForAnother) {
   run.go();
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(run.screens.size(), 3u);
-  EXPECT_NE(run.row(2, 0).find("File(s) to edit:"), std::string::npos);
+  EXPECT_NE(run.row(2, 1).find("File(s) to edit:"), std::string::npos);
 }
 
 TEST(MainLoop, RepeatCmdRunsTheLastCommandAgain) {
@@ -137,7 +137,9 @@ TEST(MainLoop, RepeatCmdRunsTheLastCommandAgain) {
       run.go();
     }
     ASSERT_EQ(run.screens.size(), 6u) << c.what;
-    EXPECT_NE(run.row(4, 0).find("Repeat the previous command how many times?3"), std::string::npos) << c.what;
+    // The prompt box opens below the cursor line (screen row 3): the question, then the answer.
+    EXPECT_NE(run.row(4, 4).find("Repeat the previous command how many times?"), std::string::npos) << c.what;
+    EXPECT_EQ(run.row(4, 5).substr(0, 3), "\xB3" "3 ") << c.what;
     EXPECT_EQ(run.row(5, 0).substr(0, 4), c.line) << c.what;
   }
 }
@@ -213,7 +215,7 @@ TEST(MainLoop, ANameTooLongForItsRecordIsAnOpenError) {
   run.go();
   EXPECT_EQ(run.status, 0);
   ASSERT_GE(run.screens.size(), 1u);
-  EXPECT_EQ(run.row(0, 0).substr(0, 25), "Open error. - Press <Esc>");
+  EXPECT_EQ(run.row(0, 1).substr(1, 25), "Open error. - Press <Esc>");
 }
 
 TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
@@ -247,7 +249,7 @@ TEST(MainLoop, LongLinesAreSplitAndTheFileStillShows) {
   EditorRun run(f.path.string(), {Esc, F3});
   run.go();
   ASSERT_GE(run.screens.size(), 2u);
-  EXPECT_NE(run.row(0, 0).find("Long lines split"), std::string::npos);
+  EXPECT_NE(run.row(0, 1).find("Long lines split"), std::string::npos);
   EXPECT_EQ(run.row(1, 4).substr(0, 4), "end ");
 }
 
