@@ -40,6 +40,8 @@ struct Terminal {
   bool colours = false;
   struct sigaction oldInt {}, oldWinch {}, oldQuit {}, oldTstp {};
   bool open = false;
+  CursorLook style = CursorLook::Hidden;  // the style last set; Hidden: the terminal's own
+  bool userShown = false;                 // the user's screen is up: nothing is drawn
 };
 
 Terminal gTerm;
@@ -93,8 +95,27 @@ void cellStyle(std::uint8_t attr, attr_t& a, short& pair) {
   if ((fg & 7) == 1 && !(bg & 7)) a |= A_UNDERLINE;
 }
 
+// A terminal that can set its cursor's style (the Ss capability) shows an underline or a
+// block as the editor asks; others keep their own cursor.
+void setCursorStyle(CursorLook look) {
+  if (look == CursorLook::Hidden || look == gTerm.style) return;
+  gTerm.style = look;
+  char* ss = tigetstr(const_cast<char*>("Ss"));
+  if (!ss || ss == reinterpret_cast<char*>(-1)) return;
+  putp(tiparm(ss, look == CursorLook::Block ? 2 : 4));
+  fflush(stdout);
+}
+
+void restoreCursorStyle() {
+  if (gTerm.style == CursorLook::Hidden) return;
+  gTerm.style = CursorLook::Hidden;
+  char* se = tigetstr(const_cast<char*>("Se"));
+  if (se && se != reinterpret_cast<char*>(-1)) putp(se);
+  fflush(stdout);
+}
+
 void show(void*, const TextScreen& s) {
-  if (!gTerm.open) return;
+  if (!gTerm.open || gTerm.userShown) return;
   int maxRows = 0, maxCols = 0;
   getmaxyx(stdscr, maxRows, maxCols);
   for (int r = 0; r < s.rows && r < maxRows; ++r) {
@@ -109,9 +130,11 @@ void show(void*, const TextScreen& s) {
       mvadd_wch(r, c, &cc);
     }
   }
-  curs_set(s.cursorShape == 0 ? 0 : s.cursorShape == 2 ? 2 : 1);
+  CursorLook look = cursorLook(s);
+  curs_set(look == CursorLook::Hidden ? 0 : 1);
   move(s.cursorRow, s.cursorColumn);
   refresh();
+  setCursorStyle(look);
 }
 
 // The terminal went away (its input ended): give it back and end as a hangup would.
@@ -210,11 +233,23 @@ void editorTermios() {
 }
 
 void suspend(void*) {
-  if (gTerm.open) endwin();
+  if (!gTerm.open) return;
+  restoreCursorStyle();
+  endwin();
+}
+
+// The terminal's own screen comes back while keys are still read one by one.
+void showUserScreen(void*) {
+  if (!gTerm.open) return;
+  restoreCursorStyle();
+  endwin();
+  editorTermios();
+  gTerm.userShown = true;
 }
 
 void resume(void*) {
   if (!gTerm.open) return;
+  gTerm.userShown = false;
   reset_prog_mode();
   editorTermios();
   refresh();
@@ -266,12 +301,14 @@ bool openTerminal(TextBackend& b, std::string& error) {
   b.clock = clock;
   b.takeBreak = takeBreak;
   b.suspend = suspend;
+  b.showUserScreen = showUserScreen;
   b.resume = resume;
   return true;
 }
 
 void closeTerminal() {
   if (!gTerm.open) return;
+  restoreCursorStyle();
   gTerm.open = false;
   const char* rmkx = tigetstr(const_cast<char*>("rmkx"));
   if (rmkx && rmkx != reinterpret_cast<char*>(-1)) putp(rmkx);

@@ -37,7 +37,11 @@ bool takeBreak(void* self) {
 }
 
 void suspend(void* self) { term(self).suspended = true; }
-void resume(void* self) { term(self).suspended = false; }
+void showUserScreen(void* self) { term(self).userScreen = true; }
+void resume(void* self) {
+  term(self).suspended = false;
+  term(self).userScreen = false;
+}
 
 }  // namespace
 
@@ -53,6 +57,7 @@ TextBackend headlessBackend(HeadlessTerminal& t) {
   b.clock = clock;
   b.takeBreak = takeBreak;
   b.suspend = suspend;
+  b.showUserScreen = showUserScreen;
   b.resume = resume;
   return b;
 }

@@ -25,6 +25,7 @@ struct HeadlessTerminal {
   int waits = 0;
   bool breakPending = false;
   bool suspended = false;
+  bool userScreen = false;  // the user's own screen is shown
 };
 
 TextBackend headlessBackend(HeadlessTerminal& terminal);

@@ -27,6 +27,9 @@ struct TextBackend {
   bool (*takeBreak)(void* self) = nullptr;
   // Gives the terminal back to the user's screen and takes it again (shell, DOS screen).
   void (*suspend)(void* self) = nullptr;
+  // Shows the user's own screen, as it was before the editor started, while keys are
+  // read as usual; resume takes the terminal back.
+  void (*showUserScreen)(void* self) = nullptr;
   void (*resume)(void* self) = nullptr;
 };
 

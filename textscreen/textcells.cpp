@@ -29,6 +29,12 @@ void resizeScreen(TextScreen& s, int columns, int rows) {
   s.cursorRow = std::min(s.cursorRow, rows - 1);
 }
 
+CursorLook cursorLook(const TextScreen& s) {
+  if ((s.cursorStart & 0x20) || s.cursorStart > s.cursorEnd) return CursorLook::Hidden;
+  // Two scan lines or fewer read as an underline; anything taller as a block.
+  return s.cursorEnd - s.cursorStart + 1 <= 2 ? CursorLook::Underline : CursorLook::Block;
+}
+
 void fillScreen(TextScreen& s, Cell c) { std::fill(s.cells.begin(), s.cells.end(), c); }
 
 std::string rowText(const TextScreen& s, int row) {

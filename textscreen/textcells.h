@@ -26,9 +26,16 @@ struct TextScreen {
   std::vector<Cell> cells = std::vector<Cell>(80 * 25, makeCell(' ', 0x07));
   int cursorColumn = 0;
   int cursorRow = 0;
-  // 0 hidden, 1 underline-like editing cursor, 2 block cursor.
-  int cursorShape = 1;
+  // The cursor's scan lines as the adapter takes them: from cursorStart down to cursorEnd
+  // of a cell cellLines high; bit 5 of cursorStart hides it.
+  int cursorStart = 6;
+  int cursorEnd = 7;
+  int cellLines = 8;
 };
+
+// How a terminal can show the cursor's scan lines.
+enum class CursorLook { Hidden, Underline, Block };
+CursorLook cursorLook(const TextScreen& s);
 
 // Writes outside the screen are dropped; reads outside it give a blank in attribute 07h.
 void putCell(TextScreen& s, int column, int row, Cell c);
