@@ -1,19 +1,30 @@
-// Opening files by name, reading text files into line lists, and quitting files.
+// Opening files by name (wildcards, default extensions, new files), reading text files
+// into line lists in chunks, and the file commands: edit, next and previous, rename,
+// insert and write, save and quit.
 #include "texteditor/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "texteditor/commands.h"
+#include "texteditor/dosfiles.h"
+#include "texteditor/editcommands.h"
+#include "texteditor/filenames.h"
 #include "texteditor/linestore.h"
+#include "texteditor/picklist.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
+#include "texteditor/savefile.h"
 #include "texteditor/textutil.h"
 #include "texteditor/windows.h"
 
@@ -25,59 +36,129 @@ int OpenFileRecord(Editor& ed, const char* name, char* firstName) {
   return 0;
 }
 
+namespace {
+
+// A record for a file that exists, with its read-only attribute. 1, or −6.
+int openExisting(Editor& ed, const std::string& name, char* first) {
+  if (OpenFileRecord(ed, name.c_str(), first) != 0) return -6;
+  u16 attributes = 0;
+  DosGetAttributes(name.c_str(), attributes);
+  ed.files.cur.attributes = attributes & AttrReadOnly;
+  return 1;
+}
+
+bool isPlainFile(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens what one word names: 1 when a file was opened, 0 when none was (the reason was
+// shown, or the pick cancelled), −6 when a record could not be created.
+int openNamed(Editor& ed, const char* word, u8 wildcardMode, char* first) {
+  std::string name, directory;
+  int error = 0;
+  if (!NormalizeName(word, name, directory, error)) {
+    ErrorBox(ed, "Open error.");
+    return 0;
+  }
+  if (HasWildcards(name.c_str())) {
+    if (wildcardMode && HasWildcards(word)) {
+      std::vector<FoundEntry> found = DosFindAll(directory, BaseName(name), false);
+      if (found.empty()) {
+        ErrorBox(ed, "Open error.");
+        return 0;
+      }
+      int opened = 0;
+      for (const FoundEntry& e : found) {
+        std::string full = directory + e.name;
+        if (full.size() > MaxNameLength) {
+          ErrorBox(ed, "Open error.");
+          continue;
+        }
+        if (openExisting(ed, full, first) < 0) return -6;
+        opened = 1;
+      }
+      return opened;
+    }
+    std::string picked;
+    if (!DirectoryPicker(ed, name, picked)) return 0;
+    return openExisting(ed, picked, first);
+  }
+  if (isPlainFile(name)) return openExisting(ed, name, first);
+  if (ExtensionPos(name.c_str()) == 0) {
+    for (const char* ext : ed.set.DefaultExts) {
+      if (!ext[0]) break;
+      std::string candidate = name + ext;
+      if (candidate.size() <= MaxNameLength && isPlainFile(candidate)) return openExisting(ed, candidate, first);
+    }
+  }
+  // A new file: make sure the name and the directory can take one, without touching any
+  // file that might appear there meanwhile.
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    ErrorBox(ed, "Open error.");
+    return 0;
+  }
+  close(fd);
+  unlink(name.c_str());
+  if (OpenFileRecord(ed, name.c_str(), first) != 0) return -6;
+  ed.files.cur.isNew = 1;
+  ed.files.cur.attributes = 0;
+  return 1;
+}
+
+}  // namespace
+
 int LoadFileList(Editor& ed, char* text, u8 flags) {
+  bool fromCommandLine = flags & 0x80;
+  u8 wildcardMode = flags & 0x7F;
   char first[80] = {};
-  bool named = false, outOfMemory = false;
+  bool named = false, noRecord = false;
+  if (fromCommandLine) ed.fileio.LastFileNames[0] = 0;
   char* cursor = text;
-  if (flags & 0x80) ed.fileio.LastFileNames[0] = 0;
-  while (char* word = NextToken(cursor)) {
+  char empty[1] = {0};
+  char* word = NextToken(cursor);
+  if (!word) {
+    if (fromCommandLine) return -1;
+    word = empty;  // lists the current directory to pick from
+  }
+  for (; word; word = NextToken(cursor)) {
     std::size_t len = std::strlen(word);
     if (len > 2 && word[0] == '-') {
       char option = static_cast<char>(word[1] & ~0x20);
       if (option == 'N') {
-        ed.fileio.gotoLine = static_cast<u16>(ParseNumber(word + 2));
+        long n = std::strtol(word + 2, nullptr, 10);
+        ed.fileio.gotoLine = static_cast<u16>(std::clamp<long>(n, 0, 0xFFFF));
         continue;
       }
-      if (option == 'L' || option == 'E') continue;  // macro files come with the macros
+      if (option == 'L' || option == 'E') continue;  // macro files are read by the macros
     }
-    if (flags & 0x80) {
+    if (fromCommandLine) {
       std::size_t have = std::strlen(ed.fileio.LastFileNames);
       if (have + (have ? 1 : 0) + len <= 79) {
         if (have) std::strcat(ed.fileio.LastFileNames, " ");
         std::strcat(ed.fileio.LastFileNames, word);
       }
     }
-    if (len >= 80) {
-      ErrorBox(ed, "Open error.");
-      continue;
-    }
-    struct stat st {};
-    bool exists = stat(word, &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-      ErrorBox(ed, "Open error.");
-      continue;
-    }
-    if (OpenFileRecord(ed, word, first) != 0) {
-      outOfMemory = true;
+    int r = openNamed(ed, word, wildcardMode, first);
+    if (r < 0) {
+      noRecord = true;
       break;
     }
-    named = true;
-    if (!exists) {
-      ed.files.cur.isNew = 1;
-      ed.files.cur.attributes = 0;
-    } else if (access(word, W_OK) != 0) {
-      ed.files.cur.attributes = 1;
-    }
+    if (r > 0) named = true;
+    if (word == empty) break;
   }
-  if (named) {
+  if (named && first[0]) {
     int r = ActivateByName(ed, first);
-    if (ed.fileio.gotoLine) {
+    if (ed.fileio.gotoLine && ed.files.current) {
       GotoLineNo(ed, ed.fileio.gotoLine);
-      ed.fileio.gotoLine = 0;
+      SetCursorRow(ed, (ed.windows.cur.rows + 1) / 2);
     }
+    ed.fileio.gotoLine = 0;
     return r;
   }
-  return outOfMemory ? -6 : -1;
+  ed.fileio.gotoLine = 0;
+  return noRecord ? -6 : -1;
 }
 
 int ActivateByName(Editor& ed, const char* name) {
@@ -101,15 +182,15 @@ int ActivateFile(Editor& ed) {
       return -2;
     }
     if (result == -6) ed.files.cur.partial = 1;
-    if (ed.files.cur.attributes & 1) ShowMessage(ed, "File is READONLY");
+    if (ed.files.cur.attributes & 1) {
+      ShowMessage(ed, "File is READONLY");
+      ed.windows.keepMessage = 1;
+    }
   }
   FileRecord& g = ed.files.cur;
-  if (g.lineCount == 0) {
-    g.loaded = 1;
-    if (!InsertLineAfter(ed, 0, nullptr)) result = -6;
-  }
-  g.modified = 0;
   g.loaded = 1;
+  if (g.lineCount == 0 && !InsertLineAfter(ed, 0, nullptr)) result = -6;
+  g.modified = 0;
   SetLineNo(ed, 1);
   if (g.lineNo == 0) g.lineNo = 1;
   if (g.isNew) {
@@ -121,61 +202,98 @@ int ActivateFile(Editor& ed) {
   return result;
 }
 
+namespace {
+
+// The read buffer of one chunk: a quarter of the free far memory, at most 61440 bytes
+// and the largest free block; 0 when that is 1000 bytes or less. Of up to four blocks of
+// that size the last one is kept, so that the lines fill memory below it.
+FarPtr takeChunk(Editor& ed, std::uint32_t& size) {
+  std::uint32_t s = std::min<std::uint32_t>({TotalFree(ed.heap) / 4, 61440, LargestFree(ed.heap)}) & ~15u;
+  size = s;
+  if (s <= 1000) return 0;
+  FarPtr blocks[4] = {};
+  int n = 0;
+  for (; n < 4; ++n)
+    if (!(blocks[n] = FarAlloc(ed.heap, s))) break;
+  for (int i = 0; i + 1 < n; ++i) FarFree(ed.heap, blocks[i], s);
+  return n ? blocks[n - 1] : 0;
+}
+
+}  // namespace
+
 int LoadTextFile(Editor& ed, const char* name) {
-  std::FILE* in = std::fopen(name, "rb");
-  if (!in) {
+  int fd = -1;
+  struct stat st {};
+  if (DosOpen(name, 'r', fd) != 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Only plain files: reading a device or a pipe could wait for ever.
+    if (fd >= 0) close(fd);
     ErrorBox(ed, "Open error.");
     return -2;
   }
   ShowMessage(ed, "Loading...");
-  std::vector<u8> data;
-  u8 buf[65536];
-  bool readError = false;
-  for (;;) {
-    std::size_t n = std::fread(buf, 1, sizeof buf, in);
-    data.insert(data.end(), buf, buf + n);
-    if (n < sizeof buf) {
-      readError = std::ferror(in) != 0;
-      break;
-    }
-  }
-  std::fclose(in);
-  if (readError) ErrorBox(ed, "Read error.");
   ed.files.cur.loaded = 1;
   int result = 0;
-  bool split = false;
-  std::size_t at = 0;
-  while (at < data.size()) {
-    std::size_t reach = std::min<std::size_t>(data.size() - at, 1001);
-    std::size_t lf = 0;
-    bool found = false;
-    for (; lf < reach; ++lf)
-      if (data[at + lf] == '\n') {
-        found = true;
-        break;
-      }
-    std::size_t len, next;
-    if (found) {
-      len = lf;
-      if (len > 0 && data[at + len - 1] == '\r') --len;
-      next = at + lf + 1;
-    } else if (data.size() - at > 1000) {
-      len = 1000;
-      next = at + 1000;
-      split = true;
-    } else {
-      len = data.size() - at;
-      next = data.size();
-      if (len > 0 && data[at + len - 1] == 0x1A) --len;
-      if (len == 0) break;
-    }
-    if (!InsertLineAfter(ed, static_cast<u16>(len), data.data() + at)) {
+  bool split = false, atEnd = false, firstChunk = true;
+  std::vector<u8> carry;
+  u16 linesBefore = ed.files.cur.lineCount;
+  while (!atEnd && result == 0) {
+    std::uint32_t size = 0;
+    FarPtr chunk = takeChunk(ed, size);
+    if (!chunk || size <= carry.size()) {
+      if (chunk) FarFree(ed.heap, chunk, size);
       result = -6;
       break;
     }
-    StepNext(ed);
-    at = next;
+    if (!firstChunk) {
+      char count[8];
+      NumberToText(static_cast<u16>(ed.files.cur.lineCount - linesBefore), count);
+      ShowMessage(ed, (std::string(count) + " lines read...").c_str());
+    }
+    firstChunk = false;
+    u8* buf = farBytes(ed.heap, chunk, size);
+    std::copy(carry.begin(), carry.end(), buf);
+    std::size_t filled = carry.size(), want = size - carry.size(), got = 0;
+    carry.clear();
+    if (DosRead(fd, buf + filled, want, got) != 0) {
+      ErrorBox(ed, "Read error.");
+      atEnd = true;
+    }
+    filled += got;
+    if (got < want) atEnd = true;
+    std::size_t at = 0;
+    while (at < filled) {
+      std::size_t left = filled - at, reach = std::min<std::size_t>(left, 1001);
+      const u8* p = buf + at;
+      const u8* lf = static_cast<const u8*>(std::memchr(p, '\n', reach));
+      std::size_t len, used;
+      if (lf) {
+        len = static_cast<std::size_t>(lf - p);
+        used = len + 1;
+        if (len && p[len - 1] == '\r') --len;
+      } else if (left >= 1002 && p[1000] == '\r' && p[1001] == '\n') {
+        len = 1000;  // a full line with its CR LF stays one line
+        used = 1002;
+      } else if (left > 1000) {
+        len = used = 1000;
+        split = true;
+      } else if (!atEnd) {
+        carry.assign(p, p + left);
+        break;
+      } else {
+        len = used = left;
+        if (len && p[len - 1] == 0x1A) --len;
+        if (len == 0) break;
+      }
+      if (!InsertLineAfter(ed, static_cast<u16>(len), p)) {
+        result = -6;
+        break;
+      }
+      StepNext(ed);
+      at += used;
+    }
+    FarFree(ed.heap, chunk, size);
   }
+  close(fd);
   if (result == -6) ErrorBox(ed, "Entire file NOT loaded");
   else if (split) ErrorBox(ed, "Long lines split");
   return result;
@@ -194,6 +312,115 @@ s16 EditFile(Editor& ed) {
 s16 NextFile(Editor& ed) { return NextFileRecord(ed, false) && ActivateFile(ed) == 0; }
 s16 PrevFile(Editor& ed) { return NextFileRecord(ed, true) && ActivateFile(ed) == 0; }
 
+namespace {
+
+// Whether an open file or buffer other than the current file has this name.
+bool nameInUse(Editor& ed, const std::string& name) {
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    if (name == r.name) return true;
+    p = r.next;
+  }
+  return false;
+}
+
+}  // namespace
+
+s16 ChangeFilename(Editor& ed) {
+  for (;;) {
+    char answer[80];
+    if (AskLine(ed, "New filename:", answer, ed.fileio.LastFileNames, 80, false) < 0) return 0;
+    std::string name = answer;
+    int r = ResolveName(ed, name);
+    if (r == 2) continue;
+    if (name.empty() || name.size() > MaxNameLength) {
+      ErrorBox(ed, "Open error.");
+      continue;
+    }
+    if (nameInUse(ed, name)) {
+      ErrorBox(ed, "Filename already used.");
+      continue;
+    }
+    u16 attributes = 0;
+    if (r == 0) {
+      if (DosGetAttributes(name.c_str(), attributes) != 0 || (attributes & AttrReadOnly)) {
+        ErrorBox(ed, "Access denied");
+        continue;
+      }
+      if (AskYesNo(ed, "Overlay existing file?") != 1) continue;
+    }
+    FileRecord& f = ed.files.cur;
+    std::snprintf(f.name, sizeof f.name, "%s", name.c_str());
+    StoreFile(ed);
+    SetTabsByExt(ed);
+    ed.files.cur.attributes = attributes & AttrReadOnly;
+    ed.files.cur.modified = 1;
+    ed.windows.allRows = ed.windows.statusRebuild = 1;
+    return 1;
+  }
+}
+
+s16 ReadBlock(Editor& ed) {
+  for (;;) {
+    char answer[80];
+    if (AskLine(ed, "File to insert:", answer, ed.fileio.LastFileNames, 80, false) < 0) return 0;
+    std::string name = answer;
+    int r = ResolveName(ed, name);
+    if (r == 1) {
+      ErrorBox(ed, "File not found.");
+      continue;
+    }
+    if (r == 2) continue;
+    FileRecord& f = ed.files.cur;
+    if (!EnsureLine(ed) || !SplitLine(ed) || !FlushLine(ed)) return 0;
+    u16 line = f.lineNo, row = f.cursorRow, before = f.lineCount;
+    int result = LoadTextFile(ed, name.c_str());
+    u16 added = static_cast<u16>(ed.files.cur.lineCount - before);
+    SetLineNo(ed, line);
+    if (ed.files.cur.lineNo != line) SetLineNo(ed, line);
+    LoadLine(ed);
+    ed.files.cur.cursorRow = row;
+    if (added) {
+      BlockState& b = ed.block;
+      b.fileId = ed.files.cur.id;
+      b.type = 1;
+      b.beginLine = static_cast<u16>(line + 1);
+      b.beginColumn = 1;
+      b.endLine = static_cast<u16>(line + added);
+      b.endColumn = 1001;
+      b.anchorDropped = 0;
+    }
+    JoinLine(ed);
+    ed.windows.allRows = 1;
+    if (result != 0) continue;
+    return 1;
+  }
+}
+
+s16 WriteBlock(Editor& ed) {
+  const BlockState& b = ed.block;
+  u8 mode = (b.fileId && b.fileId == ed.files.cur.id && b.type <= 3) ? 1 : 0;
+  if (!FlushLine(ed)) return 0;
+  for (;;) {
+    char answer[80];
+    if (AskLine(ed, "File to write:", answer, ed.fileio.LastFileNames, 80, false) < 0) return 0;
+    std::string name = answer;
+    int r = ResolveName(ed, name);
+    if (r == 2) continue;
+    bool append = false;
+    if (r == 0) {
+      int choice = PickList(ed, "Choose", {"Overlay existing file", "Append to file"}, 1, "OA");
+      if (choice == 0) continue;
+      append = choice == 2;
+    }
+    ShowMessage(ed, (std::string("Writing: ") + name).c_str());
+    if (ed.set.TabsOut) CompressForWrite(ed, mode);
+    if (!WriteLines(ed, name, append, mode)) continue;
+    return 1;
+  }
+}
+
 s16 ForceQuitFile(Editor& ed) {
   if (ed.files.fileCount == 1) {
     OneWindow(ed);
@@ -208,19 +435,34 @@ s16 ForceQuitFile(Editor& ed) {
   return 1;
 }
 
-// The questions about unsaved changes come with the save commands; until then a modified
-// file is not quit.
 s16 QuitFile(Editor& ed) {
   if (!StoreFile(ed)) return 0;
   if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  ed.windows.allRows = 1;
+  RedrawWindow(ed);
+  if (AskYesNo(ed, "Lose changes?") == 1) return ForceQuitFile(ed);
   return 0;
 }
 
-s16 ExitFile(Editor& ed) { return QuitFile(ed); }
-
-static s16 quitEverything(Editor& ed, s16 (*perFile)(Editor&)) {
+s16 ExitFile(Editor& ed) {
   if (!StoreFile(ed)) return 0;
-  if (!AnyModified(ed)) {
+  if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  switch (AskYesNo(ed, "Save changes?")) {
+    case 1: return SaveFile(ed) ? ForceQuitFile(ed) : 0;
+    case 2: return ForceQuitFile(ed);
+    default: return 0;
+  }
+}
+
+s16 SaveAndQuitFile(Editor& ed) { return SaveFile(ed) ? ForceQuitFile(ed) : 0; }
+
+namespace {
+
+s16 saveOrQuit(Editor& ed) { return ed.files.cur.modified ? SaveAndQuitFile(ed) : ForceQuitFile(ed); }
+
+s16 quitEverything(Editor& ed, s16 (*perFile)(Editor&), bool endAtOnce) {
+  if (!StoreFile(ed)) return 0;
+  if (endAtOnce && !AnyModified(ed)) {
     ed.files.fileCount = 0;
     return 1;
   }
@@ -236,18 +478,43 @@ static s16 quitEverything(Editor& ed, s16 (*perFile)(Editor&)) {
   return 1;
 }
 
-s16 GlobalExit(Editor& ed) { return quitEverything(ed, ExitFile); }
-s16 QuitAll(Editor& ed) { return quitEverything(ed, QuitFile); }
+}  // namespace
+
+s16 GlobalExit(Editor& ed) { return quitEverything(ed, ExitFile, true); }
+s16 QuitAll(Editor& ed) { return quitEverything(ed, QuitFile, true); }
+s16 GlobalFile(Editor& ed) { return quitEverything(ed, saveOrQuit, false); }
+
+s16 GlobalSave(Editor& ed) {
+  if (!StoreFile(ed) || ed.files.current == 0) return 0;
+  ed.loop.GlobalOp = 1;
+  u16 start = ed.files.cur.id;
+  do {
+    if (ed.files.cur.type == TypeFile && ed.files.cur.modified && !SaveFile(ed)) {
+      ed.loop.GlobalOp = 0;
+      return 0;
+    }
+    if (!NextFileRecord(ed, false)) break;
+  } while (ed.files.cur.id != start);
+  ed.loop.GlobalOp = 0;
+  return 1;
+}
 
 void AddFileCommands(Editor& ed) {
+  ed.commands[66] = ChangeFilename;
   ed.commands[67] = EditFile;
   ed.commands[68] = ExitFile;
+  ed.commands[69] = SaveAndQuitFile;
   ed.commands[71] = GlobalExit;
+  ed.commands[72] = GlobalFile;
   ed.commands[73] = QuitAll;
+  ed.commands[74] = GlobalSave;
   ed.commands[76] = NextFile;
   ed.commands[77] = QuitFile;
   ed.commands[78] = PrevFile;
   ed.commands[79] = ForceQuitFile;
+  ed.commands[80] = ReadBlock;
+  ed.commands[82] = SaveFile;
+  ed.commands[83] = WriteBlock;
 }
 
 }  // namespace tavlo

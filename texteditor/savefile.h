@@ -1,0 +1,28 @@
+// Writing text files: a whole file or the marked block, and the save that never puts the
+// old file at risk.
+#pragma once
+
+#include <string>
+
+#include "texteditor/editor.h"
+
+namespace tavlo {
+
+// Writes the file's lines (mode 0) or the marked block (mode 1) to an open handle; 0 and
+// an error box on failure.
+u8 WriteLinesTo(Editor& ed, int handle, u8 mode);
+// Writes name anew through a temporary file beside it that then takes its place: the old
+// file keeps its text until the new one is whole on the disk, and its permissions pass to
+// the new one. With backup set the old text is kept under the backup name too. 1 on
+// success; otherwise the old file is as it was and an error box has said why.
+u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup);
+// Appends the lines to name; a failure takes the file back to its old length.
+u8 AppendLines(Editor& ed, const std::string& name, u8 mode);
+// The name WriteLines of a file: append, or write anew safely.
+u8 WriteLines(Editor& ed, const std::string& name, bool append, u8 mode);
+// Blanks compressed to tabs in the lines that a save or a block write takes.
+void CompressForWrite(Editor& ed, u8 mode);
+
+s16 SaveFile(Editor& ed);
+
+}  // namespace tavlo
