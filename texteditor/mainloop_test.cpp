@@ -190,9 +190,10 @@ TEST(MainLoop, ASmallTerminalStillGetsAnEightyByTwentyFiveScreen) {
 
 TEST(MainLoop, APrefixKeyShowsMoreUntilTheSecondKey) {
   ScratchFile f("more.txt", "a\n");
-  EditorRun run(f.path.string(), {CtrlK, 0x2267, 0x1910, 0x1E61, F3});  // ^K G, ^P a
+  // ^K G, ^P a, then F3 and Y to lose the typed "a"
+  EditorRun run(f.path.string(), {CtrlK, 0x2267, 0x1910, 0x1E61, F3, 0x1579});
   run.go();
-  ASSERT_EQ(run.screens.size(), 5u);
+  ASSERT_EQ(run.screens.size(), 6u);
   EXPECT_EQ(run.row(1, 0).substr(0, 7), "<more> ");
   EXPECT_EQ(textscreen::rowAttrs(run.screens[1], 0)[0], 0x5D) << "messages and prompts";
   EXPECT_EQ(run.row(2, 0).substr(0, 4), "L 1 ") << "an unbound second key does nothing";
