@@ -38,7 +38,13 @@ struct Interpreter : ::testing::Test {
     stopscript = 0;
     statementbudget = 100000;
   }
-  void TearDown() override { statementbudget = -1; }
+  // The blocks loaded here point into this fixture's buffers: nothing may keep them.
+  void TearDown() override {
+    statementbudget = -1;
+    startupscripts = scriptblock{};
+    mapscripts = scriptblock{};
+    setcodebase(nullptr, 0);
+  }
 
   void load(const kcblock& b) { load(scriptfile(b)); }
   void load(const bytes& file, scriptblock& into = startupscripts) {
