@@ -104,6 +104,8 @@ s16 JoinLine(Editor& ed) {
   FileRecord& f = ed.files.cur;
   if (ed.line.length >= LineMax || f.lineNo >= f.lineCount) return 0;
   SavedPosition at = SavePosition(ed);
+  // Trailing blanks that storing would drop do not decide where the next line goes.
+  if (ed.set.TrimTrailing) ed.line.length = TrimmedLength(ed.line.text.data(), ed.line.length);
   PadToCursor(ed);
   u16 oldLength = ed.line.length;
   int room = LineMax - oldLength;
