@@ -2,6 +2,7 @@
 // rendered through the disk writer, modules from elsewhere played to their end, effects.
 #include "sound/sound.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -272,6 +273,9 @@ struct realoutputs {
   }
   ~realoutputs() {
     sound::shutdown();
+    // The library's SDL output leaves SDL's audio started with the driver it chose; the
+    // next test must choose again from its own SDL_AUDIODRIVER.
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("PULSE_SERVER");
   }
