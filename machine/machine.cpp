@@ -26,6 +26,12 @@ constexpr std::int64_t headlessepoch = 946684800;      // 2000-01-01 00:00:00 UT
 constexpr std::int64_t defaultticks = 60000;
 constexpr std::int64_t sdlpump_us = 1000;              // SDL events read at most this often
 constexpr std::int64_t sdlframe_us = 1000000 / 70;     // palette changes shown at most this often
+// The interpreter polls before every statement, and reading the monotonic clock costs
+// about what a short statement does: the real backend looks at the clock on every
+// pollsperlook-th poll() only. What is due then comes in the same order, a few
+// microseconds late at most. Port-like operations, which cost more than the clock, still
+// look every time.
+constexpr int pollsperlook = 32;
 
 // The 16 colours of the text screen, as the DAC holds them in text mode (6 bits each).
 constexpr std::uint8_t textcolours[16][3] = {
@@ -42,6 +48,7 @@ struct clockstate {
   std::chrono::steady_clock::time_point realorigin;
   std::int64_t lastpump_us = -sdlpump_us;
   std::int64_t lastpresent_us = -sdlframe_us;
+  int unlookedpolls = 0;  // real backend: poll() calls since the clock was last read
 };
 
 struct screenstate {
@@ -220,6 +227,12 @@ void waituntil(std::int64_t target) {
   deliver();
 }
 
+// A delivery point that always looks at the clock.
+void pollnow() {
+  updateclock(pollstep_us);
+  deliver();
+}
+
 }  // namespace
 
 void configure() {
@@ -307,8 +320,9 @@ void stoptimer() { m.clock.timerrunning = false; }
 std::uint32_t ticks() { return m.clock.delivered; }
 
 void poll() {
-  updateclock(pollstep_us);
-  deliver();
+  if (!m.isheadless && ++m.clock.unlookedpolls < pollsperlook) return;
+  m.clock.unlookedpolls = 0;
+  pollnow();
 }
 
 void idle() { waituntil(nextdue()); }
@@ -324,7 +338,7 @@ std::int64_t wallclockseconds() {
 }
 
 void setmode(int mode) {
-  poll();
+  pollnow();
   m.screen.mode = mode;
   std::memset(m.screen.vram, 0, sizeof m.screen.vram);
   if (mode == 0x13) {
@@ -367,19 +381,19 @@ void showframe(const std::uint8_t* pixels, int stride) {
     m.screen.dirty = false;
     sdl::present(m.screen.vram, m.screen.dac);
   }
-  poll();
+  pollnow();
 }
 
 void setdac(const std::uint8_t* palette) {
   for (int i = 0; i < 768; ++i) m.screen.dac[i] = palette[i] & 63;
   m.screen.dirty = true;
   if (m.on.dacobserver) m.on.dacobserver(m.screen.dac);
-  poll();
+  pollnow();
 }
 
 void getdac(std::uint8_t* palette) {
   std::memcpy(palette, m.screen.dac, 768);
-  poll();
+  pollnow();
 }
 
 void waitretrace() {
@@ -397,7 +411,7 @@ bool writeshot(const std::string& path) {
 }
 
 joystickreading readjoystick() {
-  poll();
+  pollnow();
   if (!m.isheadless) return sdl::readjoystick();
   joystickreading r;
   if (!m.joy.present) {

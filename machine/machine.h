@@ -44,7 +44,7 @@ void starttimer();
 void stoptimer();
 std::uint32_t ticks();  // ticks delivered since starttimer()
 
-void poll();
+void poll();  // the real backend reads its clock on every few calls only
 void idle();
 void delay(int ms);  // waits, delivering what falls due
 std::int64_t wallclockseconds();  // seconds since 1970; a fixed start when headless

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,6 +81,28 @@ TEST(HeadlessClock, IdleGoesToTheNextTickAndPollsMoveAFixedStep) {
   for (int i = 0; i < 70; ++i) waitretrace();  // the next retrace at 0.1 s, then 69 more
   EXPECT_EQ(ticks(), 108u);
   EXPECT_EQ(wallclockseconds(), 946684801);
+}
+
+// The real clock without a window: a loop that does nothing but poll (a script that
+// busy-waits on TIMER) still gets every tick, one after the other.
+TEST(RealClock, PollsAloneDeliverEveryTickInOrder) {
+  ::unsetenv("KOLMA_PLATFORM");
+  ::unsetenv("KOLMA_INPUT");
+  ::unsetenv("KOLMA_TRACE");
+  seen.clear();
+  depth = deepest = pollsinhandler = 0;
+  configure();
+  settimerhandler(recordtick);
+  starttimer();
+  auto giveup = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ticks() < 5 && std::chrono::steady_clock::now() < giveup) poll();
+  stoptimer();
+  settimerhandler(nullptr);
+  ASSERT_GE(seen.size(), 5u);
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], "tick " + std::to_string(i + 1));
+  EXPECT_EQ(deepest, 1);
+  ::setenv("KOLMA_PLATFORM", "headless", 1);
+  configure();
 }
 
 TEST(HeadlessClock, ScriptEventsComeRightAfterTheirTick) {
