@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) luaglobal = std::max(luaglobal, luarate(rounds, "global"));
   for (int i = 0; i < 5; ++i) lualocal = std::max(lualocal, luarate(rounds, "local"));
   std::printf("byte code:                  %6.1f million statements per second\n", ours / 1e6);
+  // The same loop polling the real backend's clock (no window is opened).
+  ::unsetenv("KOLMA_PLATFORM");
+  machine::configure();
+  double real = 0;
+  for (int i = 0; i < 5; ++i) real = std::max(real, bytecoderate(rounds));
+  std::printf("byte code, real clock:      %6.1f million statements per second\n", real / 1e6);
   if (luaglobal > 0 && lualocal > 0) {
     std::printf("Lua 5.4, global variables: %6.1f million, ratio byte code / Lua %.2f\n",
                 luaglobal / 1e6, ours / luaglobal);
