@@ -1,0 +1,90 @@
+// Two windows in a real terminal: split, switch, type in both, save and quit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "texteditor/tmuxserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& screen) {
+  std::vector<std::string> out;
+  std::istringstream in(screen);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  fs::path dir = fs::temp_directory_path() / ("tavlo_windows_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "two.txt";
+  std::ofstream(file, std::ios::binary) << "alpha\r\nbeta\r\n";
+  fs::path status = dir / "status";
+  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
+
+  tavlo::TmuxServer tmux("tavlo_windows");
+  std::string run = "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " + program + " " + file.string() + " 2>" +
+                    (dir / "stderr").string() + "; echo $? > " + status.string() + "; sleep 30";
+  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+
+  tmux.keys("C-o h");  // split: the new lower window is current
+  ASSERT_TRUE(tmux.waitFor("L 1       C 1")) << tmux.screen();
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> s;
+  do {
+    s = lines(tmux.screen());
+    if (s.size() > 13 && s[13].rfind("L 1 ", 0) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < until);
+  ASSERT_GT(s.size(), 15u);
+  EXPECT_EQ(s[0].substr(0, 4), "L 1 ") << "the upper window's status line";
+  EXPECT_EQ(s[13].substr(0, 4), "L 1 ") << "the lower window's status line";
+  EXPECT_EQ(s[14].substr(0, 5), "alpha");
+  EXPECT_EQ(tmux.cursor(), "0,14\n");
+
+  tmux.keys("L O W Space");
+  ASSERT_TRUE(tmux.waitFor("LOW alpha")) << tmux.screen();
+  tmux.keys("C-o n Down U P Space");  // the upper window, its second line
+  ASSERT_TRUE(tmux.waitFor("UP beta")) << tmux.screen();
+  s = lines(tmux.screen());
+  ASSERT_GT(s.size(), 14u);
+  EXPECT_EQ(s[1].substr(0, 9), "LOW alpha") << "the upper window shows the other window's typing";
+  EXPECT_EQ(s[2].substr(0, 7), "UP beta");
+  EXPECT_EQ(s[14].substr(0, 9), "LOW alpha");
+  EXPECT_EQ(s[0].substr(0, 13), "L 2       C 4");
+  EXPECT_EQ(tmux.cursor(), "3,2\n");
+
+  tmux.keys("C-k s");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.keys("F3");
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int code = -1;
+  std::ifstream(status) >> code;
+  EXPECT_EQ(code, 0);
+  std::ifstream in(file, std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved, "LOW alpha\r\nUP beta\r\n");
+  std::ifstream err(dir / "stderr");
+  std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(errors, "");
+  fs::remove_all(dir);
+}
+
+}  // namespace
