@@ -92,8 +92,10 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
     // The answer fits behind the question, with a cell for the cursor; however narrow the
     // line, it never holds more than the buffer.
     field = {left + shown, row, width - shown};
-    capacity = std::clamp(field.width - 1, 0, capacity);
-    ed.windows.statusRebuild = 1;
+    if (drawing) {
+      capacity = std::clamp(field.width - 1, 0, capacity);
+      ed.windows.statusRebuild = 1;
+    }
   }
 
   int result = -1;

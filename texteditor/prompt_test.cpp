@@ -157,6 +157,20 @@ TEST(Prompt, TheStatusLineWhenNoBoxOpens) {
   }
 }
 
+TEST(Prompt, WithTheScreenOffNothingIsDrawnAndNothingCut) {
+  TestEditor t;
+  t.open("A.TXT", {"one"});
+  t.ed.loop.ScreenUpdatesOff = 1;
+  textscreen::TextScreen before = t.ed.screen.cells;
+  std::vector<KeyWord> keys = typed(std::string(70, 'a').c_str());
+  keys.push_back(Enter);
+  t.term.script.assign(keys.begin(), keys.end());
+  char input[80];
+  EXPECT_EQ(AskLine(t.ed, "A question of some thirty chars:", input, nullptr, 80, false), 70);
+  EXPECT_EQ(t.ed.screen.cells.cells, before.cells);
+  EXPECT_EQ(t.ed.screen.popupDepth, 0);
+}
+
 TEST(Prompt, PasteAndFileNameArriveAsTypedText) {
   TestEditor t;
   u16 scrapId = CreateFile(t.ed, "++sys1++", TypeScratch);

@@ -89,8 +89,8 @@ s16 CloseWindowCmd(Editor& ed) {
     LoadLine(ed);
   }
   SetCursorRow(ed, ed.files.cur.cursorRow);
+  // Drawn by the command loop: a file being closed may have no lines left to show yet.
   ed.windows.allRows = ed.windows.statusRebuild = 1;
-  RedrawWindow(ed);
   return 1;
 }
 
