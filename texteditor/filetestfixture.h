@@ -45,8 +45,8 @@ struct ScratchDir {
   }
 };
 
-// An editor with one window and no file; every wait for a key first takes the keys
-// queued in answers, then Esc, and the screen's top rows are kept to look for messages.
+// An editor with one window and no file; an error box is answered with Esc, any other
+// wait for a key takes the next key queued in answers, or Esc when none is left; and the screen's top rows are kept to look for messages.
 struct FileEditor : TestEditor {
   std::vector<std::string> seen;
   std::vector<textscreen::KeyWord> answers;
@@ -57,7 +57,9 @@ struct FileEditor : TestEditor {
       for (int r = 0; r < 4; ++r) top += textscreen::rowText(s, r) + "\n";
       seen.push_back(top);
       if (t.script.empty()) {
-        if (!answers.empty()) {
+        if (top.find("Press <Esc>") != std::string::npos) {
+          t.script.push_back(0x011B);  // an error box waits for Esc
+        } else if (!answers.empty()) {
           t.script.push_back(answers.front());
           answers.erase(answers.begin());
         } else {

@@ -1,0 +1,320 @@
+// Saving: the bytes written, the backup, permissions and links kept, and failures that
+// leave the old file and the text in memory as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "texteditor/block.h"
+#include "texteditor/dosfiles.h"
+#include "texteditor/files.h"
+#include "texteditor/filetestfixture.h"
+#include "texteditor/savefile.h"
+
+namespace tavlo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+int openList(FileEditor& t, const std::string& list) {
+  std::vector<char> text(list.begin(), list.end());
+  text.push_back(0);
+  return LoadFileList(t.ed, text.data(), 0x81);
+}
+
+void typeAtEnd(FileEditor& t, const char* text) {
+  EndLine(t.ed);
+  for (const char* p = text; *p; ++p) {
+    t.ed.loop.CurrentKey.ch = static_cast<u8>(*p);
+    Dispatch(t.ed, 40);
+  }
+}
+
+mode_t modeOf(const std::string& f) {
+  struct stat st {};
+  stat(f.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(SaveFile, TheBytesWritten) {
+  struct Case {
+    const char* what;
+    std::string before;
+    const char* typed;  // at the end of line 1
+    void (*setup)(Settings&);
+    std::string after;
+    Lines inMemory;
+  } cases[] = {
+      {"every line ends in LineEnd", "a\nb", "", [](Settings&) {}, "a\r\nb\r\n", {"a", "b"}},
+      {"the end byte when asked for", "a\n", "", [](Settings& s) { s.WriteEofByte = 1; }, "a\r\n\x1A", {"a"}},
+      {"blanks to tabs when asked for, in memory too", "        x\n", "",
+       [](Settings& s) { s.TabsOut = 1; }, "\t\t\t\tx\r\n", {"\t\t\t\tx"}},
+      {"an edited line loses its trailing blanks", "a\n", "b   ", [](Settings&) {}, "ab\r\n", {"ab"}},
+      {"trailing blanks kept when not trimming", "a\n", "b  ", [](Settings& s) { s.TrimTrailing = 0; },
+       "ab  \r\n", {"ab  "}},
+      {"an untouched tab stays a tab", "\tx\n", "", [](Settings&) {}, "\tx\r\n", {"\tx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("bytes");
+    dir.write("notes", c.before);
+    FileEditor t;
+    c.setup(t.ed.set);
+    ASSERT_EQ(openList(t, dir.file("notes")), 0);
+    if (*c.typed) typeAtEnd(t, c.typed);
+    t.ed.files.cur.modified = 1;
+    EXPECT_EQ(Dispatch(t.ed, 82), 1);
+    EXPECT_EQ(dir.read("notes"), c.after);
+    EXPECT_EQ(t.lines(), c.inMemory);
+    EXPECT_EQ(t.ed.files.cur.modified, 0);
+    EXPECT_EQ(dir.names(), Lines{"notes"}) << "no temporary file is left";
+  }
+}
+
+TEST(SaveFile, BackupsKeepTheOldText) {
+  struct Case {
+    const char* what;
+    const char* file;
+    u8 backups;
+    Lines names;
+    const char* backup;
+  } cases[] = {
+      {"the old file becomes the backup", "a.txt", 1, {"a.bak", "a.txt"}, "a.bak"},
+      {"an old backup is replaced", "b.txt", 1, {"b.bak", "b.txt"}, "b.bak"},
+      {"a name starting with a dot keeps it", ".profile", 1, {".profile", ".profile.bak"}, ".profile.bak"},
+      {"without backups no copy", "c.txt", 0, {"c.txt"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("backup");
+    dir.write(c.file, "old\n");
+    if (std::string(c.file) == "b.txt") dir.write("b.bak", "older\n");
+    FileEditor t;
+    t.ed.set.Backups = c.backups;
+    ASSERT_EQ(openList(t, dir.file(c.file)), 0);
+    typeAtEnd(t, " new");
+    EXPECT_EQ(SaveFile(t.ed), 1);
+    EXPECT_EQ(dir.read(c.file), "old new\r\n");
+    EXPECT_EQ(dir.names(), c.names);
+    if (c.backup) {
+      EXPECT_EQ(dir.read(c.backup), "old\n");
+    }
+  }
+}
+
+TEST(SaveFile, PermissionsAndLinksAreKept) {
+  ScratchDir dir("perms");
+  dir.write("shared.txt", "x\n");
+  chmod(dir.file("shared.txt").c_str(), 0640);
+  dir.write("real.txt", "r\n");
+  ASSERT_EQ(symlink("real.txt", dir.file("link.txt").c_str()), 0);
+  FileEditor t;
+  t.ed.set.Backups = 1;
+  ASSERT_EQ(openList(t, dir.file("shared.txt") + " " + dir.file("link.txt") + " " + dir.file("brand.txt")), 0);
+  typeAtEnd(t, "y");
+  ASSERT_EQ(SaveFile(t.ed), 1);
+  EXPECT_EQ(modeOf(dir.file("shared.txt")), 0640u);
+  EXPECT_EQ(modeOf(dir.file("shared.bak")), 0640u);
+
+  ASSERT_EQ(NextFile(t.ed), 1);
+  typeAtEnd(t, "s");
+  ASSERT_EQ(SaveFile(t.ed), 1);
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.file("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
+  EXPECT_EQ(dir.read("real.txt"), "rs\r\n");
+
+  ASSERT_EQ(NextFile(t.ed), 1);
+  ASSERT_EQ(t.ed.files.cur.isNew, 1);
+  typeAtEnd(t, "n");
+  ASSERT_EQ(SaveFile(t.ed), 1);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(modeOf(dir.file("brand.txt")), 0666u & ~mask);
+  EXPECT_EQ(t.ed.files.cur.isNew, 0);
+}
+
+// The write seam: what the disk does when it fills up or fails.
+int writesLeft = 0;
+int failure = ENOSPC;
+long failingWrite(int fd, const void* data, unsigned long count) {
+  if (writesLeft-- > 0) return static_cast<long>(write(fd, data, count > 1000 ? 1000 : count));
+  if (failure == 0) return 0;
+  errno = failure;
+  return -1;
+}
+
+TEST(SaveFile, AFailureLeavesTheOldFileAndTheTextInMemory) {
+  std::string old;
+  for (int i = 0; i < 3000; ++i) old += "old line " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    int writes, error;
+    u8 backups;
+    bool backupIsADirectory;
+    const char* message;
+  } cases[] = {
+      {"the disk is full at once", 0, ENOSPC, 0, false, "Disk full."},
+      {"the disk fills up on the way", 5, ENOSPC, 1, false, "Disk full."},
+      {"nothing more fits", 3, 0, 0, false, "Disk full."},
+      {"the device fails", 0, EIO, 0, false, "Write error. (Input/output error)"},
+      {"the backup cannot be made", 1000000, 0, 1, true, "Cannot erase or rename original file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("full");
+    dir.write("f.txt", old);
+    if (c.backupIsADirectory) std::filesystem::create_directory(dir.path / "f.bak");
+    FileEditor t;
+    t.ed.set.Backups = c.backups;
+    ASSERT_EQ(openList(t, dir.file("f.txt")), 0);
+    typeAtEnd(t, " edited");
+    Lines before = t.lines();
+    writesLeft = c.writes;
+    failure = c.error;
+    t.ed.fileio.writeHook = failingWrite;
+    EXPECT_EQ(SaveFile(t.ed), 0);
+    EXPECT_TRUE(t.showed(c.message)) << t.seen.back();
+    EXPECT_EQ(dir.read("f.txt"), old);
+    Lines left = dir.names();
+    Lines expected = c.backupIsADirectory ? Lines{"f.bak", "f.txt"} : Lines{"f.txt"};
+    EXPECT_EQ(left, expected) << "no temporary file is left";
+    EXPECT_EQ(t.lines(), before);
+    EXPECT_EQ(t.ed.files.cur.modified, 1);
+    t.ed.fileio.writeHook = nullptr;
+    if (!c.backupIsADirectory) {
+      EXPECT_EQ(SaveFile(t.ed), 1) << "the next save works";
+      EXPECT_EQ(dir.read("f.txt").substr(0, 19), "old line 0 edited\r\n");
+    }
+  }
+}
+
+TEST(SaveFile, AReadOnlyDirectoryLeavesTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only directory";
+  ScratchDir dir("rodir");
+  dir.write("f.txt", "old\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("f.txt")), 0);
+  typeAtEnd(t, "x");
+  chmod(dir.path.c_str(), 0555);
+  EXPECT_EQ(SaveFile(t.ed), 0);
+  EXPECT_TRUE(t.showed("Open error. (Permission denied)"));
+  chmod(dir.path.c_str(), 0755);
+  EXPECT_EQ(dir.read("f.txt"), "old\n");
+  EXPECT_EQ(t.lines(), Lines{"oldx"});
+}
+
+TEST(FileCommands, QuittingAModifiedFileAsks) {
+  struct Case {
+    const char* what;
+    u8 command;
+    char answer;
+    s16 result;
+    u16 filesLeft;
+    std::string onDisk;
+  } cases[] = {
+      {"QuitFile, No: the file stays", 77, 'n', 0, 1, "a\n"},
+      {"QuitFile, Yes: the changes are lost", 77, 'y', 1, 0, "a\n"},
+      {"Exit, Yes: saved, then quit", 68, 'y', 1, 0, "ab\r\n"},
+      {"Exit, No: quit unsaved", 68, 'n', 1, 0, "a\n"},
+      {"Exit, Cancel: nothing happens", 68, 'c', 0, 1, "a\n"},
+      {"SaveAndQuitFile", 69, 0, 1, 0, "ab\r\n"},
+      {"GlobalFile saves the modified file", 72, 0, 1, 0, "ab\r\n"},
+      {"QuitAll asks", 73, 'y', 1, 0, "a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("quit");
+    dir.write("a.txt", "a\n");
+    FileEditor t;
+    ASSERT_EQ(openList(t, dir.file("a.txt")), 0);
+    typeAtEnd(t, "b");
+    if (c.answer) t.answers.push_back(static_cast<u8>(c.answer));
+    EXPECT_EQ(Dispatch(t.ed, c.command), c.result);
+    EXPECT_EQ(t.ed.files.fileCount, c.filesLeft);
+    EXPECT_EQ(dir.read("a.txt"), c.onDisk);
+  }
+}
+
+TEST(FileCommands, GlobalSaveSavesEveryModifiedFile) {
+  ScratchDir dir("global");
+  dir.write("a.txt", "a\n");
+  dir.write("b.txt", "b\n");
+  dir.write("c.txt", "c\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("a.txt") + " " + dir.file("b.txt") + " " + dir.file("c.txt")), 0);
+  typeAtEnd(t, "1");
+  ASSERT_EQ(NextFile(t.ed), 1);
+  ASSERT_EQ(NextFile(t.ed), 1);
+  typeAtEnd(t, "3");
+  EXPECT_EQ(Dispatch(t.ed, 74), 1);
+  EXPECT_EQ(dir.read("a.txt"), "a1\r\n");
+  EXPECT_EQ(dir.read("b.txt"), "b\n") << "an unmodified file is not written";
+  EXPECT_EQ(dir.read("c.txt"), "c3\r\n");
+  EXPECT_EQ(BaseName(t.ed.files.cur.name), "c.txt");
+}
+
+TEST(FileCommands, WriteBlockWritesOverlaysAndAppends) {
+  ScratchDir dir("block");
+  dir.write("src.txt", "a\nb\nc\nd\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("src.txt")), 0);
+  t.ed.block = BlockState{t.ed.files.cur.id, 2, 1, 3, 1000, 2, 0, 0, 1};
+  t.answer(dir.file("part.txt"));
+  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(dir.read("part.txt"), "b\r\nc\r\n");
+  t.answer(dir.file("part.txt"));
+  t.answers.push_back('a');
+  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(dir.read("part.txt"), "b\r\nc\r\nb\r\nc\r\n");
+  UnmarkBlockState(t.ed);
+  t.answer(dir.file("part.txt"));
+  t.answers.push_back('o');
+  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(dir.read("part.txt"), "a\r\nb\r\nc\r\nd\r\n") << "with no block the whole file";
+  EXPECT_EQ(dir.read("src.txt"), "a\nb\nc\nd\n");
+}
+
+TEST(FileCommands, ChangeFilenameSavesUnderTheNewName) {
+  ScratchDir dir("rename");
+  dir.write("a.txt", "a\n");
+  dir.write("b.txt", "b\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("a.txt") + " " + dir.file("b.txt")), 0);
+  t.answer(dir.file("b.txt"));  // the other open file's name: asked again
+  t.answer(dir.file("new.c"));
+  EXPECT_EQ(Dispatch(t.ed, 66), 1);
+  EXPECT_TRUE(t.showed("Filename already used."));
+  EXPECT_EQ(std::string(t.ed.files.cur.name), dir.file("new.c"));
+  EXPECT_EQ(t.ed.files.cur.cMode, 1);
+  EXPECT_EQ(t.ed.files.cur.modified, 1);
+  EXPECT_EQ(SaveFile(t.ed), 1);
+  EXPECT_EQ(dir.read("new.c"), "a\r\n");
+  EXPECT_EQ(dir.read("a.txt"), "a\n");
+}
+
+TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
+  ScratchDir dir("insert");
+  dir.write("main.txt", "abcd\n");
+  dir.write("part.txt", "1\n2\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("main.txt")), 0);
+  SetColumn(t.ed, 3);
+  t.answer(dir.file("missing.txt"));
+  t.answer(dir.file("part.txt"));
+  EXPECT_EQ(Dispatch(t.ed, 80), 1);
+  EXPECT_TRUE(t.showed("File not found."));
+  EXPECT_EQ(t.lines(), (Lines{"ab1", "2", "cd"}));
+  const BlockState& b = t.ed.block;
+  EXPECT_EQ(b.fileId, t.ed.files.cur.id);
+  EXPECT_EQ(b.beginLine, 1);
+  EXPECT_EQ(b.beginColumn, 3);
+  EXPECT_EQ(b.endLine, 2);
+}
+
+}  // namespace
+}  // namespace tavlo
