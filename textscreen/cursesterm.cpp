@@ -132,9 +132,9 @@ void show(void*, const TextScreen& s) {
   }
   CursorLook look = cursorLook(s);
   curs_set(look == CursorLook::Hidden ? 0 : 1);
+  setCursorStyle(look);
   move(s.cursorRow, s.cursorColumn);
   refresh();
-  setCursorStyle(look);
 }
 
 // The terminal went away (its input ended): give it back and end as a hangup would.
