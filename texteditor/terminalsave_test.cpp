@@ -1,0 +1,76 @@
+// Tavlo in a real terminal: open a file, edit it, save it, and compare the file's bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "texteditor/tmuxserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TerminalSave, OpenEditSaveAndQuit) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  fs::path dir = fs::temp_directory_path() / ("tavlo_save_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path file = dir / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "first\nsecond\n";
+  chmod(file.c_str(), 0640);
+  fs::path status = dir / "status";
+  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
+
+  tavlo::TmuxServer tmux("tavlo_save");
+  std::string run = "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " + program + " " + file.string() + " 2>" +
+                    (dir / "stderr").string() + "; echo $? > " + status.string() + "; sleep 30";
+  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+
+  tmux.keys("End");
+  tmux.keys("-l ' one'");
+  tmux.keys("Enter");
+  tmux.keys("-l 'inserted'");
+  ASSERT_TRUE(tmux.waitFor("inserted")) << tmux.screen();
+  tmux.keys("C-k s");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string expected = "first one\r\ninserted\r\nsecond\r\n";
+  while (readAll(file) != expected && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(readAll(file), expected) << tmux.screen();
+  struct stat st {};
+  stat(file.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the permissions stay";
+
+  // A change after the save is lost only when the question is answered Yes.
+  tmux.keys("-l 'x'");
+  tmux.keys("F3");
+  ASSERT_TRUE(tmux.waitFor("Lose changes?")) << tmux.screen();
+  tmux.keys("y");
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(readAll(status), "0\n");
+  EXPECT_EQ(readAll(file), expected);
+  EXPECT_EQ(readAll(dir / "stderr"), "");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 3u) << "the file, the status and the error output: no temporary file";
+  fs::remove_all(dir);
+}
+
+}  // namespace
