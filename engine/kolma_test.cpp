@@ -1,19 +1,17 @@
 // The engine program itself, started headless (and once in a window under Xvfb) in
 // generated game directories, driven only by its command line and environment.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/programrun.h"
 #include "fixtures/setupcfg.h"
 
 namespace {
@@ -31,47 +29,16 @@ outcome runkolma(const std::string& cwd, const std::vector<std::string>& args,
                  const std::vector<std::string>& env, const std::vector<std::string>& prefix = {}) {
   std::string program = std::string(KOLMA_BIN_DIR) + "/kolma";
   if (!fs::exists(program)) return {-1, "no engine program at " + program + ": build the kolma target"};
-  std::string log = cwd + "/.kolma_output";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(120);
-    FILE* out = std::fopen(log.c_str(), "w");
-    if (!out) ::_exit(121);
-    ::dup2(fileno(out), 1);
-    ::dup2(fileno(out), 2);
-    std::vector<std::string> words = prefix;
-    words.push_back(program);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<std::string> environment = env;
-    for (const char* keep : {"PATH", "HOME", "TMPDIR"})
-      if (const char* v = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + v);
-    environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // the display libraries leak
-    std::vector<char*> argv, envp;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::alarm(120);
-    ::execvpe(argv[0], argv.data(), envp.data());
-    ::_exit(122);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  outcome o;
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  o.output = text.str();
-  fs::remove(log);
-  return o;
-}
-
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  fixtures::programcall call;
+  call.argv = prefix;
+  call.argv.push_back(program);
+  call.argv.insert(call.argv.end(), args.begin(), args.end());
+  call.dir = cwd;
+  call.env = env;
+  call.env->push_back("ASAN_OPTIONS=detect_leaks=0");  // the display libraries leak
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  return {r.status, r.out};
 }
 
 bool endswith(const std::string& text, const std::string& end) {
@@ -157,7 +124,7 @@ TEST(Kolma, HeadlessRunsAreTheSameByteForByte) {
   for (std::string* shots : {&first, &second}) {
     outcome o = runkolma(dir.path, {}, headless(script, dir.file("input.txt")));
     ASSERT_EQ(o.status, 255) << o.output;
-    *shots = readfile(dir.file("a.png")) + readfile(dir.file("b.png"));
+    *shots = fixtures::readtext(dir.file("a.png")) + fixtures::readtext(dir.file("b.png"));
   }
   EXPECT_GT(first.size(), 100u);
   EXPECT_EQ(first, second);
@@ -180,7 +147,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
                        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
   EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
-  std::string png = readfile(dir.file("window.png"));
+  std::string png = fixtures::readtext(dir.file("window.png"));
   ASSERT_GT(png.size(), 24u) << o.output;
   // The window's own size: the 320 x 200 screen scaled by a whole factor.
   auto be32 = [&png](std::size_t at) {

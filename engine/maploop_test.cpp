@@ -1,8 +1,6 @@
 #include "engine/maploop.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -26,6 +24,7 @@
 #include "engine/viewstate.h"
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/programrun.h"
 #include "fixtures/sampleworld.h"
 #include "machine/machine.h"
 
@@ -156,42 +155,22 @@ struct run {
   std::string output, trace, shot;
 };
 
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 run runsample(const std::string& dir) {
   std::ofstream(dir + "/keys.txt") << "40 down 77\n90 up 77\n120 down 80\n150 up 80\n"
                                       "300 shot frame.png\n400 end\n";
   std::filesystem::remove(dir + "/trace.txt");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    FILE* out = std::fopen("output.txt", "w");
-    if (!out) ::_exit(121);
-    ::dup2(fileno(out), 1);
-    ::dup2(fileno(out), 2);
-    std::string program = std::string(KOLMA_BIN_DIR) + "/kolma";
-    std::vector<std::string> env = {"KOLMA_PLATFORM=headless", "KOLMA_INPUT=keys.txt",
-                                    "KOLMA_TRACE=trace.txt", "ASAN_OPTIONS=detect_leaks=0"};
-    if (const char* p = std::getenv("PATH")) env.push_back(std::string("PATH=") + p);
-    std::vector<char*> argv{program.data(), nullptr}, envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::alarm(120);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(122);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
+  call.dir = dir;
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=keys.txt", "KOLMA_TRACE=trace.txt",
+               "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun p = fixtures::runprogram(call);
   run r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  r.output = readfile(dir + "/output.txt");
-  r.trace = readfile(dir + "/trace.txt");
-  r.shot = readfile(dir + "/frame.png");
+  r.status = p.status;
+  r.output = p.out;
+  r.trace = fixtures::readtext(dir + "/trace.txt");
+  r.shot = fixtures::readtext(dir + "/frame.png");
   return r;
 }
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "dosfile/gamepath.h"
@@ -18,6 +16,8 @@
 #include "engine/loaddata.h"
 #include "engine/palettefiles.h"
 #include "engine/pictures.h"
+#include "fixtures/gamedir.h"
+#include "fixtures/programrun.h"
 #include "sample/samplegame.h"
 
 namespace {
@@ -151,26 +151,23 @@ TEST(SampleGame, EngineLoadsEveryPictureAndTable) {
 // script starts a new game on the first map, and a shot of the map is written.
 TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   namespace fs = std::filesystem;
-  std::string tag = std::to_string(::getpid());
-  fs::path out = fs::temp_directory_path() / ("kolma_sample_" + tag + ".txt");
-  fs::path shot = fs::temp_directory_path() / ("kolma_sample_" + tag + ".png");
-  fs::path input = fs::temp_directory_path() / ("kolma_sample_" + tag + ".in");
-  std::ofstream(input) << "300 shot " << shot.string() << "\n310 end\n";
-  std::string command = "cd " + gamedir + " && KOLMA_PLATFORM=headless KOLMA_INPUT=" + input.string() +
-                        " ASAN_OPTIONS=detect_leaks=0 " + KOLMA_BIN_DIR + "/kolma . > " + out.string() + " 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream in(out);
-  std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove(out);
-  fs::remove(input);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 255) << output;
+  fixtures::gamedir scratch("samplerun");
+  std::string shot = scratch.file("map.png");
+  scratch.write("input.txt", "300 shot " + shot + "\n310 end\n");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
+  call.dir = gamedir;
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"),
+               "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  const std::string& output = r.out;
+  EXPECT_EQ(r.status, 255) << output;
   EXPECT_NE(output.find("KOLMA - System version 5.5.98\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Exiting: window closed. \n"), std::string::npos) << output;
   // A black or one-coloured screen packs into a few hundred bytes; the drawn map does not.
   ASSERT_TRUE(fs::exists(shot)) << output;
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
-  fs::remove(shot);
 }
 
 }  // namespace
