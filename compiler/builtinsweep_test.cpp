@@ -1,21 +1,30 @@
 // Every built-in routine compiled with distinct arguments and followed by an assignment,
-// then run by the engine: its arguments decode to what the source said, and after the
-// routine's own handler has read them the next statement is where the compiler put it.
+// then run by the engine: its arguments decode to what the source said, the routine's own
+// handler reads exactly those values in their order, and the statement after the call is
+// where the compiler put it and runs.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
 #include "compiler/kcctest.h"
-#include "fixtures/minimalgame.h"
 #include "engine/buffers.h"
 #include "engine/builtins.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
+#include "engine/loadmap.h"
+#include "engine/render.h"
+#include "engine/startup.h"
+#include "engine/timer.h"
 #include "engine/variables.h"
+#include "fixtures/mapfile.h"
+#include "fixtures/minimalgame.h"
+#include "fixtures/sampleworld.h"
 #include "machine/machine.h"
 
 namespace {
@@ -28,6 +37,12 @@ struct argument {
   std::vector<std::uint32_t> values;  // E: one; C and L: the whole list
   std::string text;                   // S
 };
+
+// A string argument: one that a handler opens names a file of the sweep's game.
+std::string stringargument(const bc::builtin& b, int k) {
+  if (std::string_view(b.name) == "NEWGAME") return fixtures::samplemapname;
+  return "S" + std::to_string(b.number) + "_" + std::to_string(k);
+}
 
 // The call of routine b with arguments no other routine shares.
 std::string callsource(const bc::builtin& b, std::vector<argument>& args) {
@@ -44,7 +59,7 @@ std::string callsource(const bc::builtin& b, std::vector<argument>& args) {
         src += std::to_string(base - 2) + " + 1 + (0 + 1)";
         break;
       case bc::argstring:
-        a.text = "S" + std::to_string(b.number) + "_" + std::to_string(k);
+        a.text = stringargument(b, k);
         src += "\"" + a.text + "\"";
         break;
       default:
@@ -135,10 +150,95 @@ TEST_F(sweep, ArgumentsDecodeThroughTheEnginesReaders) {
 
 // What running a routine's real handler came to, in a child process of its own (a handler
 // may need state this test does not set up, or wait for the player).
-enum outcome : int { instep = 10, outofstep = 11, stopped = 12 };
+enum outcome : int {
+  instep = 10,     // the handler ended at the next statement, and that statement ran
+  outofstep = 11,  // it ended somewhere else
+  stopped = 12,    // it ended the engine (a missing file, QUIT)
+  endsblock = 13,  // it ended the calling block, as EXIT does
+  nextlost = 14,   // it ended at the next statement, but that statement did not run
+};
+
+// Routines whose handler ends the block that called them: what follows is never run.
+bool endsitsblock(const bc::builtin& b) {
+  return std::string_view(b.name) == "EXIT" || std::string_view(b.name) == "MAPSWITCH";
+}
+
+// Faults of the engine that the sweep shows, until they are mended. NEWGAME runs the map
+// loop, whose events move codeptr, and does not put the caller's position back: the
+// start-up script goes on reading inside the map's event code.
+struct knownfault {
+  const char* routine;
+  outcome shows;
+};
+constexpr knownfault knownfaults[] = {{"NEWGAME", outofstep}};
+
+const knownfault* knownfaultof(const bc::builtin& b) {
+  for (const knownfault& f : knownfaults)
+    if (std::string_view(b.name) == f.routine) return &f;
+  return nullptr;
+}
+
+// A read as the test writes it down: "E 23000", "S S6_1", "B 3", "D 5".
+std::string readtext(kolma::argread kind, std::uint32_t value, std::string_view text) {
+  switch (kind) {
+    case kolma::argread::byte: return "B " + std::to_string(value);
+    case kolma::argread::dword: return "D " + std::to_string(value);
+    case kolma::argread::expr: return "E " + std::to_string(value);
+    case kolma::argread::string: return "S " + std::string(text);
+  }
+  return "?";
+}
+
+// What a handler that keeps the byte stream in step reads: each argument in order, a
+// list as its count byte and then its expressions.
+std::vector<std::string> expectedreads(const std::vector<argument>& args) {
+  std::vector<std::string> r;
+  for (const argument& a : args) {
+    switch (a.kind) {
+      case bc::argexpr: r.push_back(readtext(kolma::argread::expr, a.values[0], {})); break;
+      case bc::argstring: r.push_back(readtext(kolma::argread::string, 0, a.text)); break;
+      default: {
+        auto count = static_cast<std::uint32_t>(a.values.size() - (a.kind == bc::argcalllist));
+        r.push_back(readtext(kolma::argread::byte, count, {}));
+        for (std::uint32_t v : a.values) r.push_back(readtext(kolma::argread::expr, v, {}));
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+// The reads of the call under test: a script the handler runs reads for itself.
+std::int32_t recordedscript = -1;
+std::vector<std::string> recordedreads;
+void recordread(kolma::argread kind, std::uint32_t value, std::string_view text) {
+  if (kolma::codebase == &kolma::startupscripts && kolma::scriptnumber == recordedscript)
+    recordedreads.push_back(readtext(kind, value, text));
+}
+
+// The child's report through its pipe: the reads, one a line, an empty line, then the
+// fatal message, if any.
+struct report {
+  std::vector<std::string> reads;
+  std::string message;
+};
+
+report parsereport(const std::string& text) {
+  report r;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos || nl == at) {
+      r.message = nl == std::string::npos ? "" : text.substr(nl + 1);
+      return r;
+    }
+    r.reads.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+}
 
 // Runs routine k's handler in a child; the child's exit status is the outcome and its
-// pipe carries the fatal message, if any.
+// pipe carries the report.
 struct child {
   pid_t pid = -1;
   int fd = -1;
@@ -157,24 +257,73 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
   alarm(3);  // a handler that waits for the player is left alone
   std::string message;
   int result = instep;
+  try {
+    // The handler runs as in a map event would: the map loaded, its event 0 run.
+    kolma::renderinit();
+    kolma::installtimer();
+    kolma::loadmap(fixtures::samplemapname);
+    kolma::leaveflag = 0;
+  } catch (const kolma::FatalExit& e) {
+    if (write(fds[1], "\n", 1) < 0 || write(fds[1], e.message.data(), e.message.size()) < 0) {}
+    _exit(stopped);
+  }
   kolma::statementbudget = 1000;
   kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
   kolma::codeptr = kolma::startupscripts.ofs[k] + 1;
+  std::uint8_t n = kolma::grabbyte();
+  recordedscript = static_cast<std::int32_t>(k);
+  kolma::recordargument = recordread;
   try {
-    kolma::callbuiltin(kolma::grabbyte());
+    kolma::callbuiltin(n);
   } catch (const kolma::FatalExit& e) {
     message = e.message;
     // A routine that is not in the engine yet still reads its arguments first.
     if (message.find("is not available in this engine") == std::string::npos) result = stopped;
   }
-  if (result == instep && kolma::codeptr != next) result = outofstep;
-  if (write(fds[1], message.data(), message.size()) < 0) result = stopped;
+  kolma::recordargument = nullptr;
+  if (result == instep) {
+    if (kolma::stopscript) {
+      result = endsblock;
+    } else if (kolma::codeptr != next) {
+      message += "It ended at byte " + std::to_string(kolma::codeptr) + " of " +
+                 kolma::scriptname() + ", the next statement is at byte " + std::to_string(next) +
+                 ".";
+      result = outofstep;
+    } else {
+      kolma::letters[0] = 0;
+      try {
+        kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
+        kolma::codeptr = next;
+        kolma::execblock();
+      } catch (const kolma::FatalExit& e) {
+        message += e.message;
+      }
+      if (kolma::letters[0] != marker) result = nextlost;
+    }
+  }
+  std::string text;
+  for (const std::string& r : recordedreads) text += r + "\n";
+  text += "\n" + message;
+  if (write(fds[1], text.data(), text.size()) < 0) result = stopped;
   _exit(result);
+}
+
+// The sweep's game: the minimal game with the sample world, whose map's event 0 leaves
+// the map loop, so that NEWGAME comes back after one tick.
+void writesweepgame(const fixtures::gamedir& game) {
+  fixtures::writeminimalgame(game.path);
+  fixtures::writesampleworld(game.path);
+  fixtures::mapspec m = fixtures::samplemap();
+  m.musicname.clear();
+  game.write(fixtures::samplemapname, fixtures::mapfile(m));
+  game.write("test.kc", "EVENT { EXIT(); }\n");
+  auto r = kcctest::kcc(game, {"test"});
+  ASSERT_EQ(r.status, 0) << r.console;
 }
 
 TEST_F(sweep, HandlersReadExactlyTheirArguments) {
   fixtures::gamedir game("kccsweepgame");
-  fixtures::writeminimalgame(game.path);
+  ASSERT_NO_FATAL_FAILURE(writesweepgame(game));
   std::vector<child> children;
   for (std::size_t k = 0; k < routines.size(); ++k) {
     children.push_back(runhandler(k, after[k], game.path));
@@ -184,11 +333,12 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
   int checked = 0;
   for (std::size_t k = 0; k < routines.size(); ++k) {
     const bc::builtin& b = *routines[k];
-    std::string message;
+    std::string text;
     char buf[512];
     ssize_t n;
-    while ((n = read(children[k].fd, buf, sizeof buf)) > 0) message.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(children[k].fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
     close(children[k].fd);
+    report r = parsereport(text);
     int status = 0;
     waitpid(children[k].pid, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
@@ -200,23 +350,40 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
       continue;
     }
     int code = WEXITSTATUS(status);
-    if (code != instep && code != outofstep && code != stopped) {
+    if (code < instep || code > nextlost) {
       // A sanitizer's report, say: the handler's own tests are the place for it.
       notes += std::string(b.name) + ": the handler ended the process with status " +
                std::to_string(code) + "\n";
       continue;
     }
     if (b.kind == bc::builtinkind::refused) {
-      EXPECT_EQ(message, "*error* Unknown library function in KC code \n") << b.name;
+      EXPECT_EQ(r.message, "*error* Unknown library function in KC code \n") << b.name;
+      EXPECT_TRUE(r.reads.empty()) << b.name;
+      continue;
+    }
+    std::vector<std::string> want = expectedreads(args[k]);
+    if (code == stopped) {
+      // Stopped half-way, say for a missing file: what it read so far is still in order.
+      if (r.reads.size() < want.size()) want.resize(r.reads.size());
+      notes += std::string(b.name) + ": " + r.message;
+    }
+    EXPECT_EQ(r.reads, want) << b.name << ": the handler read other values than its call holds";
+    if (const knownfault* f = knownfaultof(b)) {
+      EXPECT_EQ(code, f->shows) << b.name << " no longer shows its known fault: take it off the list. "
+                                << r.message;
+      notes += std::string(b.name) + " (a known fault): " + r.message + "\n";
       continue;
     }
     EXPECT_NE(code, outofstep) << b.name << ": the handler did not end at the next statement. "
-                               << message;
-    if (code == stopped) notes += std::string(b.name) + ": " + message;
-    if (code == instep) ++checked;
+                               << r.message;
+    EXPECT_NE(code, nextlost) << b.name << ": the statement after the call did not run. "
+                              << r.message;
+    EXPECT_EQ(code == endsblock, endsitsblock(b) && kolma::builtinavailable(b.number))
+        << b.name << ": " << r.message;
+    if (code == instep || code == endsblock) ++checked;
   }
   EXPECT_GT(checked, 0);
-  if (!notes.empty()) std::printf("Routines that stopped before the next statement:\n%s", notes.c_str());
+  if (!notes.empty()) std::printf("Routines that did not reach the next statement:\n%s", notes.c_str());
 }
 
 TEST(Sweep, ReturnIsTheEndByteAndNoCall) {

@@ -23,6 +23,7 @@ std::uint32_t codeptr = 0;
 std::int32_t scriptnumber = 0;
 std::uint8_t stopscript = 0;
 std::int64_t statementbudget = -1;
+argrecorder recordargument = nullptr;
 
 namespace {
 
@@ -374,24 +375,36 @@ auto atcodeptr(F f) {
   codeptr = static_cast<std::uint32_t>(p - codestart);
   return result;
 }
+
+// The statement loop reads through its own cursor: only the built-ins' reads pass here.
+inline void record(argread kind, std::uint32_t value, std::string_view text = {}) {
+  if (recordargument) [[unlikely]]
+    recordargument(kind, value, text);
+}
 }  // namespace
 
 std::uint8_t grabbyte() {
-  return atcodeptr([](cursor& p) { return next(p); });
+  std::uint8_t b = atcodeptr([](cursor& p) { return next(p); });
+  record(argread::byte, b);
+  return b;
 }
 std::int32_t grabdword() {
-  return atcodeptr([](cursor& p) { return static_cast<std::int32_t>(nextdword(p)); });
+  std::int32_t d = atcodeptr([](cursor& p) { return static_cast<std::int32_t>(nextdword(p)); });
+  record(argread::dword, static_cast<std::uint32_t>(d));
+  return d;
 }
 std::uint32_t evalexpr() {
-  return atcodeptr([](cursor& p) {
+  std::uint32_t v = atcodeptr([](cursor& p) {
     std::uint32_t v;
     p = evaluate(p, v);
     return v;
   });
+  record(argread::expr, v);
+  return v;
 }
 
 std::string_view grabcodestring() {
-  return atcodeptr([](cursor& p) {
+  std::string_view text = atcodeptr([](cursor& p) {
     if (p >= codeend) pastend();
     const void* nul = std::memchr(p, 0, static_cast<std::size_t>(codeend - p));
     if (!nul) pastend();
@@ -400,6 +413,8 @@ std::string_view grabcodestring() {
     p = static_cast<cursor>(nul) + 1;
     return s;
   });
+  record(argread::string, static_cast<std::uint32_t>(text.size()), text);
+  return text;
 }
 
 void grabstring(char* buffer, std::size_t size) {

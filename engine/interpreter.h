@@ -40,6 +40,12 @@ std::string_view grabcodestring();
 std::uint32_t evalexpr();
 void execblock();
 
+// For tests: when set, told of every value read through grabbyte, grabdword, evalexpr and
+// grabcodestring (grabstring too), in the order read: what a built-in took from the code.
+enum class argread : std::uint8_t { byte, dword, expr, string };
+using argrecorder = void (*)(argread kind, std::uint32_t value, std::string_view text);
+extern argrecorder recordargument;
+
 // "script 3 of STARTUP.KCS": the running script, for messages of the built-ins.
 std::string scriptname();
 
