@@ -49,5 +49,7 @@ u8 IsMono(const Editor& ed);
 void ShowScreen(Editor& ed);
 // Takes up a changed terminal size at a safe point of the command loop: 1 when it changed.
 u8 TakeUpScreenSize(Editor& ed);
+// Enters ShowDosScreen, ToggleScreenLines, ScreenLinesMax and ScreenLines25.
+void AddScreenCommands(Editor& ed);
 
 }  // namespace tavlo

@@ -166,7 +166,7 @@ TEST(Screen, TheUserScreenIsShownUntilAKey) {
   t.term.beforeKey = [&](textscreen::HeadlessTerminal& term, const textscreen::TextScreen&) {
     shownDuringWait = term.userScreen;
   };
-  EXPECT_EQ(VideoCommand(t.ed, ShowDosScreen), 1);
+  EXPECT_EQ(Dispatch(t.ed, 129), 1);
   EXPECT_TRUE(shownDuringWait);
   EXPECT_FALSE(t.term.userScreen) << "the editor takes the terminal back";
   EXPECT_EQ(rowText(t.ed.screen.cells, 0).substr(0, 4), "L 1 ");
@@ -177,6 +177,23 @@ TEST(Screen, TheUserScreenIsShownUntilAKey) {
   t.term.rows = 30;
   TakeUpScreenSize(t.ed);
   EXPECT_EQ(ShowDosScreen(t.ed), 0) << "not at another size than the user's";
+}
+
+TEST(Screen, LineModeCommandsKeepTheTerminalsSize) {
+  struct Case {
+    u8 command;
+    int rows;
+    s16 result;
+  };
+  // 136 ScreenLinesMax, 137 ScreenLines25, 135 the toggle between them.
+  for (Case c : {Case{136, 25, 0}, Case{137, 25, 1}, Case{135, 25, 0}, Case{135, 40, 1}}) {
+    TestEditor t;
+    t.term.rows = c.rows;
+    ScreenInit(t.ed);
+    t.open("A.TXT", {"a"});
+    EXPECT_EQ(Dispatch(t.ed, c.command), c.result) << int(c.command) << " " << c.rows;
+    EXPECT_EQ(t.ed.screen.info.rows, c.rows);
+  }
 }
 
 TEST(Screen, TheEndGivesTheCursorBack) {

@@ -8,6 +8,7 @@
 #include "texteditor/linestore.h"
 #include "texteditor/popups.h"
 #include "texteditor/records.h"
+#include "texteditor/screen.h"
 #include "texteditor/scrollcommands.h"
 #include "texteditor/windows.h"
 
@@ -169,6 +170,7 @@ void AddWindowCommands(Editor& ed) {
   ed.commands[91] = ZoomWindow;
   ed.commands[153] = ResizeWindow;
   AddScrollCommands(ed);
+  AddScreenCommands(ed);
 }
 
 }  // namespace tavlo
