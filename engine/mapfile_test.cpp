@@ -9,6 +9,7 @@
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/entity.h"
+#include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/loadmap.h"
 #include "engine/mapstate.h"
@@ -29,14 +30,6 @@ namespace kolma {
 namespace {
 
 using fixtures::mapspec;
-
-void freshengine() {
-  config = setupconfig{};
-  config.sounddevice = 3;
-  allocbuffers();
-  renderinit();
-  for (entity& e : entityslots) e = entity{};
-}
 
 // A 30 x 20 map whose cells and sections each hold values of their own.
 mapspec samplespec() {

@@ -11,6 +11,7 @@
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/entity.h"
+#include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/keyboard.h"
 #include "engine/loadmap.h"
@@ -31,17 +32,13 @@
 namespace kolma {
 namespace {
 
-void freshengine() {
-  config = setupconfig{};
-  config.sounddevice = 3;
-  allocbuffers();
-  renderinit();
-  for (entity& e : entityslots) e = entity{};
+void freshmaploop() {
+  freshengine();
   leaveflag = 0;
 }
 
 TEST(LogicTick, GoldWithMesetaAndOneAnimationStep) {
-  freshengine();
+  freshmaploop();
   for (tileanim& a : tileset.anims) a = tileanim{};
   tileset.anims[0] = {1, 2, 1, 0};
   std::memset(animcounter, 0, sizeof animcounter);
@@ -61,7 +58,7 @@ TEST(LogicTick, GoldWithMesetaAndOneAnimationStep) {
 }
 
 TEST(MapLoop, ReturnsAtOnceWhenTheLeaveFlagIsSet) {
-  freshengine();
+  freshmaploop();
   fatalthrows = true;
   std::strcpy(maptables.mapname, "OLD.MAP");
   leaveflag = 1;
@@ -74,7 +71,7 @@ TEST(MapLoop, ReturnsAtOnceWhenTheLeaveFlagIsSet) {
 struct worldgame {
   ingamedir game{"maploop"};
   explicit worldgame(const fixtures::kcblock& event0) {
-    freshengine();
+    freshmaploop();
     fixtures::writeminimalgame(game.dir.path);
     fixtures::writesampleworld(game.dir.path);
     fixtures::mapspec m = fixtures::samplemap();

@@ -10,6 +10,7 @@
 #include "engine/config.h"
 #include "engine/display.h"
 #include "engine/entity.h"
+#include "engine/freshengine.h"
 #include "engine/mapentities.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"
@@ -36,10 +37,7 @@ std::uint8_t top(int sheet, int frame) { return static_cast<std::uint8_t>((sheet
 std::uint8_t bottom(int sheet, int frame) { return static_cast<std::uint8_t>((sheet ? 170 : 130) + frame); }
 
 void makeworld(int w = 40, int h = 30, bool masks = false) {
-  config = setupconfig{};
-  config.kspspeed = masks;
-  allocbuffers();
-  renderinit();
+  freshengine(masks);
   view = viewswitches{};
   map = mapheader{};
   map.width = static_cast<std::uint16_t>(w);
@@ -58,7 +56,6 @@ void makeworld(int w = 40, int h = 30, bool masks = false) {
       buffers.tilelayer0[static_cast<std::size_t>(r * w + c)] = layer0colour(c, r);
       buffers.tilelayer1[static_cast<std::size_t>(r * w + c)] = 0;
     }
-  for (entity& e : entityslots) e = entity{};
   numchars = 0;
   entityend = 5;
   autoparty = 0;

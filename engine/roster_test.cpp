@@ -8,6 +8,7 @@
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/entity.h"
+#include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/itemtables.h"
 #include "engine/party.h"
@@ -23,9 +24,7 @@ namespace {
 struct partygame {
   ingamedir game{"roster"};
   partygame() {
-    config = setupconfig{};
-    allocbuffers();
-    for (entity& e : entityslots) e = entity{};
+    freshengine();
     numchars = 0;
     game.dir.write("PARTY.DAT", fixtures::partyfile({{"A.CHR", "A.CR2", "A.DAT"}, {"b.chr", "b.cr2", "b.dat"}}));
     game.dir.write("A.DAT", fixtures::statsfile({"Anna", {5, 40, 10, 12, 11, 6, 7, 80, 9, 8, 5, 3}}));

@@ -7,6 +7,7 @@
 
 #include "engine/buffers.h"
 #include "engine/config.h"
+#include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/keyboard.h"
 #include "engine/mapstate.h"
@@ -113,10 +114,7 @@ TEST(TileAnimation, TimerStepsThemWhileTimeranimateIsSet) {
 // ENFORCEANIMATION: the tiles and records again from the file; nothing else changes.
 TEST(EnforceAnimation, ReloadsTilesAndRecordsAndRebuildsTheMasks) {
   ingamedir game("enforce");
-  config = setupconfig{};
-  config.kspspeed = 1;
-  allocbuffers();
-  renderinit();
+  freshengine(true);
   fixtures::tilesetspec t;
   t.palette.assign(768, 20);
   t.tiles = {fixtures::solidtile(0), fixtures::solidtile(4)};
