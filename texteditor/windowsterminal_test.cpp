@@ -1,4 +1,5 @@
-// Two windows in a real terminal: split, switch, type in both, save and quit.
+// Tavlo's screen in a real terminal: two windows (split, switch, type in both, save and
+// quit), and the user's own screen shown until a key.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -84,6 +85,36 @@ TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
   std::ifstream err(dir / "stderr");
   std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_EQ(errors, "");
+  fs::remove_all(dir);
+}
+
+TEST(TerminalWindows, TheUserScreenIsShownUntilAKey) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  fs::path dir = fs::temp_directory_path() / ("tavlo_userscreen_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "one.txt";
+  std::ofstream(file, std::ios::binary) << "text\r\n";
+  fs::path status = dir / "status";
+  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
+
+  tavlo::TmuxServer tmux("tavlo_userscreen");
+  std::string run = "echo THE-USERS-OWN-SCREEN; LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " +
+                    program + " " + file.string() + "; echo $? > " + status.string() + "; sleep 30";
+  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos);
+  tmux.keys("M-F10");
+  ASSERT_TRUE(tmux.waitFor("THE-USERS-OWN-SCREEN")) << tmux.screen();
+  tmux.keys("x");
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos);
+  EXPECT_EQ(tmux.screen().find("xtext"), std::string::npos) << "the key only ends the wait";
+  tmux.keys("F3");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos) << "given back at the end";
   fs::remove_all(dir);
 }
 
