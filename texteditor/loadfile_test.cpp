@@ -76,6 +76,21 @@ TEST(LoadFile, LinesThatCrossChunksArriveWhole) {
   EXPECT_FALSE(t.showed("NOT loaded"));
 }
 
+TEST(LoadFile, BinaryGarbageLoadsAndSavesStably) {
+  ScratchDir dir("garbage");
+  std::string bytes;
+  for (std::uint32_t i = 0; i < 150000; ++i) bytes += static_cast<char>((i * 7919u + i / 3u + (i >> 9)) & 0xFF);
+  dir.write("junk", bytes);
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("junk")), 0);
+  Lines loaded = t.lines();
+  t.ed.files.cur.modified = 1;
+  ASSERT_EQ(SaveFile(t.ed), 1);
+  FileEditor again;
+  ASSERT_EQ(openList(again, dir.file("junk")), 0);
+  EXPECT_EQ(again.lines(), loaded) << "what was saved loads as the same lines";
+}
+
 TEST(LoadFile, TooLittleMemoryLoadsPartOfTheFileAndRefusesToSaveIt) {
   ScratchDir dir("partial");
   std::string bytes;

@@ -297,6 +297,20 @@ TEST(FileCommands, ChangeFilenameSavesUnderTheNewName) {
   EXPECT_EQ(dir.read("a.txt"), "a\n");
 }
 
+TEST(FileCommands, EraseDiskFileKeepsTheTextInMemory) {
+  ScratchDir dir("erase");
+  dir.write("a.txt", "a\n");
+  FileEditor t;
+  ASSERT_EQ(openList(t, dir.file("a.txt")), 0);
+  EXPECT_EQ(Dispatch(t.ed, 75), 1);
+  EXPECT_TRUE(dir.names().empty());
+  EXPECT_EQ(t.ed.files.cur.modified, 1);
+  EXPECT_EQ(t.lines(), Lines{"a"});
+  EXPECT_EQ(Dispatch(t.ed, 75), 0) << "no file to erase";
+  EXPECT_EQ(SaveFile(t.ed), 1);
+  EXPECT_EQ(dir.read("a.txt"), "a\r\n");
+}
+
 TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   ScratchDir dir("insert");
   dir.write("main.txt", "abcd\n");
