@@ -1,14 +1,18 @@
 // A map round trip: events compiled into a map whose old block is longer, only the block
-// changes, and the engine's map reader runs the new events.
+// changes, and the engine loads the map and runs the new events.
 #include <gtest/gtest.h>
 
 #include "compiler/kcctest.h"
 #include "dosfile/lebytes.h"
 #include "engine/buffers.h"
+#include "engine/entity.h"
 #include "engine/fatal.h"
+#include "engine/ingamedir.h"
 #include "engine/interpreter.h"
-#include "engine/mapfile.h"
+#include "engine/loadmap.h"
+#include "engine/scriptfile.h"
 #include "engine/variables.h"
+#include "fixtures/tileset.h"
 
 namespace {
 
@@ -51,7 +55,10 @@ bytes townmap() {
 }
 
 TEST(MapRoundTrip, ShorterEventsOverALongerBlockRunInTheEngine) {
-  fixtures::gamedir dir("kccmaprt");
+  kolma::ingamedir game("kccmaprt");
+  const fixtures::gamedir& dir = game.dir;
+  dir.write("TOWN.KSP",
+            fixtures::tilesetfile({{}, {fixtures::solidtile(1), fixtures::solidtile(2)}, {}}));
   bytes fresh = townmap();
   dir.write("TOWN.MAP", fresh);
   std::string longer;
@@ -74,16 +81,16 @@ TEST(MapRoundTrip, ShorterEventsOverALongerBlockRunInTheEngine) {
     ASSERT_EQ(second[i], want) << "byte " << i;
   }
 
-  kolma::fatalthrows = true;
+  // Loading the map runs its event 0 and puts the party on the start tile of the header
+  // the compiler left alone.
   kolma::allocbuffers();
-  try {
-    kolma::readmapfile("TOWN.MAP", second);
-  } catch (const kolma::FatalExit& e) {
-    FAIL() << e.message;
-  }
-  ASSERT_EQ(kolma::mapscripts.count, 2u);
   kolma::letters[0] = kolma::letters[1] = 0;
-  kolma::runevent(0);
+  kolma::targettile = {};
+  EXPECT_EQ(kolma::fatalmessage([] { kolma::loadmap("TOWN.MAP"); }), "");
+  ASSERT_EQ(kolma::mapscripts.count, 2u);
+  EXPECT_EQ(kolma::letters[0], 7);
+  EXPECT_EQ(kolma::entityslots[0].locx, 3);
+  EXPECT_EQ(kolma::entityslots[0].locy, 4);
   kolma::runevent(1);
   EXPECT_EQ(kolma::letters[0], 7);
   EXPECT_EQ(kolma::letters[1], 8);
