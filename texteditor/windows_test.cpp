@@ -240,6 +240,24 @@ TEST(Redraw, TextRowsTheEndMarkerAndRecolouring) {
   EXPECT_EQ(row(t, 3).find_first_not_of(' '), std::string::npos);
 }
 
+TEST(Redraw, StatusLinesAtTheBottom) {
+  TestEditor t;
+  t.ed.set.StatusLinePos = 1;
+  t.open("A.TXT", {"one", "two"});
+  WindowLayout(t.ed, t.ed.windows.cur);
+  ASSERT_EQ(Dispatch(t.ed, 86), 1);  // 1-13 and 14-25, the lower one current
+  LineDown(t.ed);
+  RedrawAllWindows(t.ed);
+  RedrawWindow(t.ed);
+  EXPECT_EQ(row(t, 0).substr(0, 4), "one ");
+  EXPECT_EQ(row(t, 12).substr(0, 4), "L 1 ");
+  EXPECT_EQ(row(t, 13).substr(0, 4), "one ");
+  EXPECT_EQ(row(t, 14).substr(0, 4), "two ");
+  EXPECT_EQ(rowAttrs(t.ed.screen.cells, 14)[0], attr(t.ed, 5));
+  EXPECT_EQ(row(t, 24).substr(0, 4), "L 2 ");
+  EXPECT_EQ(t.ed.screen.cells.cursorRow, 14);
+}
+
 TEST(Redraw, ALineLongerThanTheBufferIsCutAtIt) {
   TestEditor t;
   std::string tabs(300, '\t');  // 1500 columns at width 5
