@@ -1,5 +1,8 @@
 // Runs the editor headless on a small file with arbitrary key words (two input bytes
 // each): whatever the keys, the editor neither crashes nor touches memory outside its heap.
+// Random keys can type any name into a prompt, so the commands that write, erase or rename
+// files on disk or start programs do nothing here: the fuzzer must never touch the disk
+// outside its scratch file (and CI runs as root).
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "textscreen/headless.h"
+#include "texteditor/commands.h"
 #include "texteditor/farheap.h"
 #include "texteditor/mainloop.h"
 
@@ -27,6 +32,18 @@ std::string sampleFile() {
   return path;
 }
 
+// Commands that reach the disk or other programs, by name.
+void disarm(tavlo::Editor& ed) {
+  static const std::set<std::string> outward = {
+      "Exit",        "SaveAndQuitFile", "ExitAndEditFile", "GlobalExit",   "GlobalFile",
+      "GlobalSave",  "EraseDiskFile",   "SaveFile",        "WriteBlock",   "MacroWrite",
+      "print Block", "ExecuteCommand",  "Dos Shell",       "ExecuteScrap", "SaveSettings",
+  };
+  tavlo::BuildCommandTable(ed);
+  for (std::size_t i = 0; i < tavlo::CommandNames.size(); ++i)
+    if (outward.count(tavlo::CommandNames[i])) ed.commands[i] = tavlo::DoNothing;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ed->backend = textscreen::headlessBackend(term);
   ed->dos.available = size > 0 && (data[0] & 1) ? 0x0400 : 0x1000;
   ed->commandTail = sampleFile();
+  disarm(*ed);
   std::string message;
   try {
     tavlo::RunTavlo(*ed, message);
