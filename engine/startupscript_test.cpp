@@ -2,19 +2,14 @@
 // over several passes and ends with QUIT, run headless through the real program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "bytecode/builtins.h"
 #include "bytecode/variables.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/programrun.h"
 
 namespace {
 
@@ -30,16 +25,12 @@ struct run {
 };
 
 run kolma(const std::string& dir) {
-  namespace fs = std::filesystem;
-  fs::path out = fs::temp_directory_path() / ("kolma_startup_" + std::to_string(::getpid()) + ".txt");
-  std::string command = "KOLMA_PLATFORM=headless KOLMA_TICKS=3000 ASAN_OPTIONS=detect_leaks=0 " +
-                        std::string(KOLMA_BIN_DIR) + "/kolma " + dir + " > " + out.string() +
-                        " 2>&1 < /dev/null";
-  int status = std::system(command.c_str());
-  std::ifstream in(out);
-  std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove(out);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", dir};
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_TICKS=3000", "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  return {r.status, r.out};
 }
 
 // Each pass of the start-up script counts itself in FLAGS(1); the third computes
