@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bytecode/opcodes.h"
+#include "dosfile/lebytes.h"
 #include "engine/builtins.h"
 #include "engine/fatal.h"
 #include "engine/variables.h"
@@ -48,9 +49,7 @@ inline std::uint8_t next(cursor& p) {
 
 inline std::uint32_t nextdword(cursor& p) {
   if (codeend - p < 4) pastend();
-  std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                    (static_cast<std::uint32_t>(p[2]) << 16) |
-                    (static_cast<std::uint32_t>(p[3]) << 24);
+  std::uint32_t v = dosfile::le32(p);
   p += 4;
   return v;
 }
