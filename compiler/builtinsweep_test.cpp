@@ -156,6 +156,7 @@ enum outcome : int {
   stopped = 12,    // it ended the engine (a missing file, QUIT)
   endsblock = 13,  // it ended the calling block, as EXIT does
   nextlost = 14,   // it ended at the next statement, but that statement did not run
+  nogame = 15,     // the child could not set up the game the handler runs in
 };
 
 // Routines whose handler ends the block that called them: what follows is never run.
@@ -253,19 +254,22 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
     return {pid, fds[0]};
   }
   close(fds[0]);
-  if (chdir(gamedir.c_str()) != 0) _exit(stopped);
+  auto send = [&](const std::string& text, int result) {
+    if (write(fds[1], text.data(), text.size()) < 0) result = nogame;
+    _exit(result);
+  };
+  if (chdir(gamedir.c_str()) != 0) send("\ncannot enter " + gamedir, nogame);
   alarm(3);  // a handler that waits for the player is left alone
   std::string message;
   int result = instep;
   try {
-    // The handler runs as in a map event would: the map loaded, its event 0 run.
+    // The handler runs as it would in a map event: the map loaded, its event 0 run.
     kolma::renderinit();
     kolma::installtimer();
     kolma::loadmap(fixtures::samplemapname);
     kolma::leaveflag = 0;
   } catch (const kolma::FatalExit& e) {
-    if (write(fds[1], "\n", 1) < 0 || write(fds[1], e.message.data(), e.message.size()) < 0) {}
-    _exit(stopped);
+    send("\n" + e.message, nogame);
   }
   kolma::statementbudget = 1000;
   kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
@@ -284,7 +288,7 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
   if (result == instep) {
     if (kolma::stopscript) {
       result = endsblock;
-    } else if (kolma::codeptr != next) {
+    } else if (kolma::codebase != &kolma::startupscripts || kolma::codeptr != next) {
       message += "It ended at byte " + std::to_string(kolma::codeptr) + " of " +
                  kolma::scriptname() + ", the next statement is at byte " + std::to_string(next) +
                  ".";
@@ -292,8 +296,6 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
     } else {
       kolma::letters[0] = 0;
       try {
-        kolma::setcodebase(&kolma::startupscripts, static_cast<std::int32_t>(k));
-        kolma::codeptr = next;
         kolma::execblock();
       } catch (const kolma::FatalExit& e) {
         message += e.message;
@@ -303,9 +305,8 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
   }
   std::string text;
   for (const std::string& r : recordedreads) text += r + "\n";
-  text += "\n" + message;
-  if (write(fds[1], text.data(), text.size()) < 0) result = stopped;
-  _exit(result);
+  send(text + "\n" + message, result);
+  return {};
 }
 
 // The sweep's game: the minimal game with the sample world, whose map's event 0 leaves
@@ -350,6 +351,10 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
       continue;
     }
     int code = WEXITSTATUS(status);
+    if (code == nogame) {
+      ADD_FAILURE() << b.name << ": the sweep's game did not load. " << r.message;
+      continue;
+    }
     if (code < instep || code > nextlost) {
       // A sanitizer's report, say: the handler's own tests are the place for it.
       notes += std::string(b.name) + ": the handler ended the process with status " +
