@@ -28,9 +28,9 @@ constexpr std::int64_t sdlpump_us = 1000;              // SDL events read at mos
 constexpr std::int64_t sdlframe_us = 1000000 / 70;     // palette changes shown at most this often
 // The interpreter polls before every statement, and reading the monotonic clock costs
 // about what a short statement does: the real backend looks at the clock on every
-// pollsperlook-th poll() only. What is due then comes in the same order, a few
-// microseconds late at most. Port-like operations, which cost more than the clock, still
-// look every time.
+// pollsperlook-th poll() only. What is due then comes in the same order, at most
+// pollsperlook - 1 polls late: microseconds, between statements. Port-like operations,
+// which cost more than the clock, and every wait still look every time.
 constexpr int pollsperlook = 32;
 
 // The 16 colours of the text screen, as the DAC holds them in text mode (6 bits each).
