@@ -164,21 +164,6 @@ bool endsitsblock(const bc::builtin& b) {
   return std::string_view(b.name) == "EXIT" || std::string_view(b.name) == "MAPSWITCH";
 }
 
-// Faults of the engine that the sweep shows, until they are mended. NEWGAME runs the map
-// loop, whose events move codeptr, and does not put the caller's position back: the
-// start-up script goes on reading inside the map's event code.
-struct knownfault {
-  const char* routine;
-  outcome shows;
-};
-constexpr knownfault knownfaults[] = {{"NEWGAME", outofstep}};
-
-const knownfault* knownfaultof(const bc::builtin& b) {
-  for (const knownfault& f : knownfaults)
-    if (std::string_view(b.name) == f.routine) return &f;
-  return nullptr;
-}
-
 // A read as the test writes it down: "E 23000", "S S6_1", "B 3", "D 5".
 std::string readtext(kolma::argread kind, std::uint32_t value, std::string_view text) {
   switch (kind) {
@@ -373,12 +358,6 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
       notes += std::string(b.name) + ": " + r.message;
     }
     EXPECT_EQ(r.reads, want) << b.name << ": the handler read other values than its call holds";
-    if (const knownfault* f = knownfaultof(b)) {
-      EXPECT_EQ(code, f->shows) << b.name << " no longer shows its known fault: take it off the list. "
-                                << r.message;
-      notes += std::string(b.name) + " (a known fault): " + r.message + "\n";
-      continue;
-    }
     EXPECT_NE(code, outofstep) << b.name << ": the handler did not end at the next statement. "
                                << r.message;
     EXPECT_NE(code, nextlost) << b.name << ": the statement after the call did not run. "

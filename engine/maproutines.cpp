@@ -13,9 +13,13 @@ constexpr int stringbufsize = 100;
 char namebuf[stringbufsize];
 }  // namespace
 
+// The map loop runs map events, which move the read position; the start-up script goes
+// on after the call, so its position is put back.
 void newgameroutine() {
   grabstring(namebuf, sizeof namebuf);
+  std::uint32_t caller = codeptr;
   newgame(namebuf);
+  codeptr = caller;
 }
 
 void enforceanimationroutine() { enforceanimation(); }
