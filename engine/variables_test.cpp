@@ -123,7 +123,7 @@ TEST_F(Variables, ValuesAndRanges) {
       {"KEY", 128, 0, 1, 0},
       {"KCDATABUF", 5, 0, 200, -56},
       {"KCDATABUF", 63, 0, 1, 1},
-      {"KCDATABUF", 64, 0, 1, 0},  // the buffer's size, not its capacity in the spec
+      {"KCDATABUF", 64, 0, 1, 0},  // the buffer as allocated, not the largest it could be
       {"SPEED", 5, 0, 260, 4},
       {"SPEED", 100, 0, 3, 3},
       {"SPEED", 101, 0, 3, 0},

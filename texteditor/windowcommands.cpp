@@ -71,27 +71,11 @@ s16 CloseWindowCmd(Editor& ed) {
   else g.bottom = closing.bottom;
   layoutAndStore(ed, grow, g);
   ed.windows.current = grow;
-  LoadWindow(ed);
+  EnterWindow(ed);
   FreeWindow(ed, rec);
-  // The growing window's file and its own view of it become current.
-  WindowRecord& w = ed.windows.cur;
-  if (w.file) {
-    ed.files.current = w.file;
-    ed.files.cur = readFileRecord(ed, w.file);
-    FileRecord& f = ed.files.cur;
-    if (w.view.fileId == f.id) {
-      f.cursorX = w.view.cursorX;
-      f.cursorRow = w.view.cursorRow;
-      f.column = w.view.column;
-      f.scrollOffset = w.view.scrollOffset;
-      f.lineNo = w.view.lineNo;
-      f.curNode = w.view.curNode;
-    }
-    LoadLine(ed);
-  }
   SetCursorRow(ed, ed.files.cur.cursorRow);
-  // Drawn by the command loop: a file being closed may have no lines left to show yet.
-  ed.windows.allRows = ed.windows.statusRebuild = 1;
+  // Drawn by the command loop (EnterWindow asked for it): a file being closed may have no
+  // lines left to show yet.
   return 1;
 }
 

@@ -103,9 +103,12 @@ void drawCharValue(Editor& ed) {
   if (room > 0) PutStrPad(ed, reinterpret_cast<const u8*>(field), static_cast<int>(std::strlen(field)), room);
 }
 
+
+}  // namespace
+
 // The window that ed.windows.current names becomes the working copy, its file the
 // current file with this window's own view of it.
-void enterWindow(Editor& ed) {
+void EnterWindow(Editor& ed) {
   LoadWindow(ed);
   WindowRecord& w = ed.windows.cur;
   if (w.file) {
@@ -124,8 +127,6 @@ void enterWindow(Editor& ed) {
   }
   ed.windows.allRows = ed.windows.statusRebuild = 1;
 }
-
-}  // namespace
 
 void EditingArea(Editor& ed, u16& left, u16& top, u16& right, u16& bottom) {
   left = 1;
@@ -187,7 +188,7 @@ u8 SwitchWindow(Editor& ed, int direction) {
   if (!StoreFile(ed)) return 0;
   StoreWindow(ed);
   ed.windows.current = direction == 0 ? ed.windows.cur.next : ed.windows.cur.prev;
-  enterWindow(ed);
+  EnterWindow(ed);
   return 1;
 }
 

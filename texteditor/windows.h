@@ -28,6 +28,9 @@ void FreeWindow(Editor& ed, FarPtr record);
 void LeaveZoom(Editor& ed);
 s16 CloseWindowCmd(Editor& ed);
 s16 OneWindow(Editor& ed);
+// The window that ed.windows.current names becomes the working copy, its file the
+// current file with this window's own view of it.
+void EnterWindow(Editor& ed);
 void RedrawWindow(Editor& ed);
 void RedrawAllWindows(Editor& ed);
 void DrawStatusLine(Editor& ed);
