@@ -9,6 +9,7 @@
 #include "engine/buffers.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
+#include "engine/random.h"
 #include "engine/variables.h"
 
 namespace {
@@ -39,16 +40,11 @@ struct statement {
   executor run;
 };
 
-// xorshift64*, seeded per batch.
+// The kit's generator, seeded per batch.
 struct rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s >> 12;
-    s ^= s << 25;
-    s ^= s >> 27;
-    return s * 2685821657736338717ULL;
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+  kolma::randomgenerator g;
+  std::uint32_t next() { return static_cast<std::uint32_t>(g.next()); }
+  int below(int n) { return static_cast<int>(g.below(static_cast<std::uint32_t>(n))); }
   bool chance(int percent) { return below(100) < percent; }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/icons.h"
 #include "engine/ingamedir.h"
 #include "engine/itemtables.h"
+#include "engine/random.h"
 #include "fixtures/itemtables.h"
 #include "fixtures/pictures.h"
 
@@ -76,13 +77,8 @@ TEST(LoadData, LoadsAllOfIt) {
 // Garbage and cut-short versions of every file: each load either succeeds or ends through
 // fatal, and (under the sanitizers) never reads or writes outside its buffers.
 TEST(LoadData, GarbageAndTruncatedFilesEndCleanly) {
-  std::uint64_t seed = 0x2545F4914F6CDD1DULL;
-  auto next = [&seed] {
-    seed ^= seed >> 12;
-    seed ^= seed << 25;
-    seed ^= seed >> 27;
-    return static_cast<std::uint32_t>((seed * 2685821657736338717ULL) >> 32);
-  };
+  randomgenerator generator{0x2545F4914F6CDD1DULL};
+  auto next = [&generator] { return static_cast<std::uint32_t>(generator.next()); };
   const char* words[] = {"ATK", "eqable", "-", "//", "ONEQUIP", "255", "-1", "30", "0", "\r\n", " ", "\x1a", "99999999999"};
   struct target {
     const char* name;

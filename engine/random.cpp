@@ -4,14 +4,11 @@
 namespace kolma {
 
 namespace {
-std::uint64_t state = 1;
+randomgenerator generator;
 }
 
-void seedrandom(std::uint32_t seed) { state = seed; }
+void seedrandom(std::uint32_t seed) { generator.state = seed; }
 
-std::int32_t randomnumber() {
-  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-  return static_cast<std::int32_t>(state >> 33);
-}
+std::int32_t randomnumber() { return generator.next(); }
 
 }  // namespace kolma
