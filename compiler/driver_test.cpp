@@ -2,7 +2,10 @@
 // map's event block written in place.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "compiler/kcctest.h"
 #include "compiler/output.h"
@@ -164,6 +167,39 @@ TEST(Output, FailedRunKeepsTheOldOutputAndErrorTxt) {
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(kcctest::readbytes(dir.file("EFFECTS.KCS")), (bytes{9, 9}));
   EXPECT_EQ(kcctest::readbytes(dir.file("ERROR.TXT")), (bytes{'o', 'l', 'd', '\n'}));
+}
+
+// The output is written through a new file of its own: a file or a link that stands
+// beside the output under a name the compiler might pick is left alone.
+TEST(Output, TheNewFileBesideTheOutputIsAFileOfItsOwn) {
+  struct Case {
+    const char* what;
+    bool link;
+  };
+  for (const Case c : {Case{"a file", false}, Case{"a link to a file elsewhere", true}}) {
+    fixtures::gamedir dir("kccbeside");
+    fixtures::gamedir away("kccaway");
+    dir.write("EFFECTS.KCS", bytes{9, 9});
+    dir.write("effects.kc", "EFFECT { }");
+    away.write("victim", std::string("keep\n"));
+    for (const char* beside : {"EFFECTS.KCS.$$$", "EFFECTS.KCS.tmp", "EFFECTS.KCS.new"}) {
+      if (c.link)
+        ASSERT_EQ(symlink(away.file("victim").c_str(), dir.file(beside).c_str()), 0);
+      else
+        dir.write(beside, std::string("keep\n"));
+    }
+    auto r = kcctest::kcc(dir, {"effects", "q"});
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(kcctest::readbytes(dir.file("EFFECTS.KCS")), (bytes{1, 0, 0, 0, 0, 0, 0, 0, 255}))
+        << c.what;
+    for (const char* beside : {"EFFECTS.KCS.$$$", "EFFECTS.KCS.tmp", "EFFECTS.KCS.new"})
+      EXPECT_EQ(kcctest::readbytes(dir.file(beside)), (bytes{'k', 'e', 'e', 'p', '\n'}))
+          << c.what << ": " << beside;
+    EXPECT_EQ(kcctest::readbytes(away.file("victim")), (bytes{'k', 'e', 'e', 'p', '\n'})) << c.what;
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++entries;
+    EXPECT_EQ(entries, 5u) << c.what << ": the output, the source and the three others, nothing more";
+  }
 }
 
 TEST(Output, VerboseTracesEveryPass) {

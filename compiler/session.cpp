@@ -1,6 +1,11 @@
 // Console output, the error reports and the file helpers of a compiler run.
 #include "compiler/session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -95,16 +100,30 @@ void inputerror(session& s) {
 }
 
 bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string fresh = path + ".$$$";
-  FILE* f = std::fopen(fresh.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  auto old = std::filesystem::status(path, ec);
-  if (ok && !ec && std::filesystem::exists(old))
-    std::filesystem::permissions(fresh, old.permissions(), ec);  // the old file's mode stays
+  // The new file is created exclusively under a name of its own: a fixed name beside the
+  // output could be another file, or a link that leads elsewhere.
+  std::string fresh = path + ".XXXXXX";
+  int fd = mkstemp(fresh.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  struct stat old {};
+  // The old file's mode stays; a new one gets what the umask allows.
+  mode_t mode = 0;
+  if (stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ok = ok && fchmod(fd, mode) == 0;
+  ok = (close(fd) == 0) && ok;
   if (ok) ok = std::rename(fresh.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(fresh.c_str());
   return ok;
