@@ -225,7 +225,7 @@ DecodedKey decodeSs3(std::string_view in, bool complete) {
   std::size_t i = 2;
   int mods = 0;
   while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
-    mods = mods * 10 + (in[i] - '0');
+    if (mods < 10000) mods = mods * 10 + (in[i] - '0');
     ++i;
   }
   if (i >= in.size()) return complete ? ignored(in.size()) : incomplete();

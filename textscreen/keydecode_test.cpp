@@ -118,6 +118,22 @@ TEST(KeyDecode, PrefixesWaitUnlessTheWaitRanOut) {
   EXPECT_EQ(decodeKey("", true).kind, DecodedKey::Incomplete);
 }
 
+// A terminal may send any run of digits; however long, it is read without overflow and
+// the sequence is taken whole.
+TEST(KeyDecode, OverlongParametersAreTakenWhole) {
+  const std::string digits(40, '9');
+  const Case cases[] = {
+      {"SS3 with an overlong modifier", "\x1bO" + digits + "A", 0, 43},
+      {"CSI with an overlong key number", "\x1b[" + digits + "~", 0, 43},
+      {"CSI with an overlong modifier", "\x1b[1;" + digits + "A", 0, 45},
+  };
+  for (const Case& c : cases) {
+    DecodedKey d = decodeKey(c.bytes, false);
+    EXPECT_NE(d.kind, DecodedKey::Incomplete) << c.what;
+    EXPECT_EQ(d.used, c.used) << c.what;
+  }
+}
+
 TEST(KeyDecode, WhatNoKeySendsIsSkippedWhole) {
   struct Skip {
     const char* what;
