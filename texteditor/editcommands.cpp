@@ -154,7 +154,14 @@ s16 JoinLine(Editor& ed) {
     std::memmove(ed.line.text.data(), ed.line.text.data() + room, static_cast<std::size_t>(ed.line.length - room));
     ed.line.length = static_cast<u16>(ed.line.length - room);
     ed.line.dirty = 1;
-    FlushLine(ed);
+    if (!FlushLine(ed)) {
+      // The moved text is stored in the line above already: going back would drop this
+      // line's edit and leave that text on both lines. The cursor stays with the edit.
+      f.cursorRow = static_cast<u16>(std::min<int>(f.cursorRow + 1, ed.windows.cur.rows));
+      SetColumn(ed, 1);
+      ed.windows.allRows = 1;
+      return 0;
+    }
     StepPrev(ed);
     LoadLine(ed);
   }

@@ -215,5 +215,25 @@ TEST(EditCommands, JoinLineCarriesTheMarksOfTheNextLineUp) {
   EXPECT_EQ(t.ed.block.endColumn, 2);
 }
 
+// A join that moves part of the next line up stores two lines; when memory runs out
+// before the second is stored, the moved text is still in one place only.
+TEST(EditCommands, AJoinThatRunsOutOfMemoryKeepsEveryCharacterOnce) {
+  TestEditor t;
+  std::string first(999, 'a');
+  // The first line grows within its size class; the second shrinks into a smaller one,
+  // which takes a new block.
+  t.open("notes", {first.c_str(), "bcdefgh"});
+  while (FarAlloc(t.ed.heap, 8)) {
+  }
+  t.term.script = {textscreen::keys::Esc, textscreen::keys::Esc, textscreen::keys::Esc};
+  Dispatch(t.ed, 42);
+  FlushLine(t.ed);  // still no memory: the pending text stays in the buffer
+  std::string text;
+  for (u16 n = 1; n <= t.ed.files.cur.lineCount; ++n)
+    text += (n == t.ed.files.cur.lineNo && t.ed.line.dirty ? t.line() : t.stored(n)) + "\n";
+  EXPECT_EQ(text, first + "b\ncdefgh\n");
+  EXPECT_EQ(t.ed.line.dirty, 1) << "the line that could not be stored is still to be stored";
+}
+
 }  // namespace
 }  // namespace tavlo
