@@ -233,7 +233,7 @@ int LoadTextFile(Editor& ed, const char* name) {
   ShowMessage(ed, "Loading...");
   ed.files.cur.loaded = 1;
   int result = 0;
-  bool split = false, atEnd = false, firstChunk = true;
+  bool split = false, atEnd = false, firstChunk = true, readFailed = false;
   std::vector<u8> carry;
   u16 linesBefore = ed.files.cur.lineCount;
   while (!atEnd && result == 0) {
@@ -256,7 +256,7 @@ int LoadTextFile(Editor& ed, const char* name) {
     carry.clear();
     if (DosRead(fd, buf + filled, want, got) != 0) {
       ErrorBox(ed, "Read error.");
-      atEnd = true;
+      atEnd = readFailed = true;
     }
     filled += got;
     if (got < want) atEnd = true;
@@ -294,6 +294,9 @@ int LoadTextFile(Editor& ed, const char* name) {
     FarFree(ed.heap, chunk, size);
   }
   close(fd);
+  // What came before a read error is only part of the file: saving it would put the part
+  // in place of the whole, so it counts as a file not entirely loaded.
+  if (readFailed && result == 0) return -6;
   if (result == -6) ErrorBox(ed, "Entire file NOT loaded");
   else if (split) ErrorBox(ed, "Long lines split");
   return result;

@@ -1,7 +1,9 @@
 // Loading text files: line ends, the end byte, long lines, chunks; naming files with
 // wildcards, default extensions, options and names as the file system has them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -104,6 +106,24 @@ TEST(LoadFile, TooLittleMemoryLoadsPartOfTheFileAndRefusesToSaveIt) {
   EXPECT_EQ(SaveFile(t.ed), 0);
   EXPECT_TRUE(t.showed("Cannot save partial files"));
   EXPECT_EQ(dir.read("big.txt"), bytes);
+}
+
+// A read error ends the loading, and what came before it is all the editor has: saving
+// it would put the part in place of the whole file.
+TEST(LoadFile, AReadErrorLoadsPartOfTheFileAndRefusesToSaveIt) {
+  // The process's own memory file is a plain file whose first read fails.
+  const char* failing = "/proc/self/mem";
+  int fd = open(failing, O_RDONLY);
+  char byte = 0;
+  bool fails = fd >= 0 && read(fd, &byte, 1) < 0;
+  if (fd >= 0) close(fd);
+  if (!fails) GTEST_SKIP() << failing << " does not give a read error here";
+  FileEditor t;
+  openList(t, failing);
+  EXPECT_TRUE(t.showed("Read error."));
+  EXPECT_EQ(t.ed.files.cur.partial, 1);
+  EXPECT_EQ(SaveFile(t.ed), 0);
+  EXPECT_TRUE(t.showed("Cannot save partial files"));
 }
 
 TEST(LoadFile, NamesOpenWhatTheyName) {
