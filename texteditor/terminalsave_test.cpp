@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "texteditor/filetestfixture.h"
 #include "texteditor/tmuxserver.h"
 
 namespace {
@@ -24,9 +25,8 @@ std::string readAll(const fs::path& p) {
 
 TEST(TerminalSave, OpenEditSaveAndQuit) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  fs::path dir = fs::temp_directory_path() / ("tavlo_save_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  tavlo::ScratchDir scratch("save");
+  const fs::path& dir = scratch.path;
   fs::path file = dir / "notes.txt";
   std::ofstream(file, std::ios::binary) << "first\nsecond\n";
   chmod(file.c_str(), 0640);
@@ -59,18 +59,12 @@ TEST(TerminalSave, OpenEditSaveAndQuit) {
   tmux.keys("F3");
   ASSERT_TRUE(tmux.waitFor("Lose changes?")) << tmux.screen();
   tmux.keys("y");
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(readAll(status), "0\n");
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
   EXPECT_EQ(readAll(file), expected);
   EXPECT_EQ(readAll(dir / "stderr"), "");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 3u) << "the file, the status and the error output: no temporary file";
-  fs::remove_all(dir);
 }
 
 }  // namespace

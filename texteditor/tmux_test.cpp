@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "texteditor/filetestfixture.h"
 #include "texteditor/tmuxserver.h"
 
 namespace {
@@ -20,8 +21,8 @@ using tavlo::TmuxServer;
 
 TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  fs::path dir = fs::temp_directory_path() / ("tavlo_tmux_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  tavlo::ScratchDir scratch("tmux");
+  const fs::path& dir = scratch.path;
   fs::path file = dir / "shown.txt";
   std::ofstream(file, std::ios::binary) << "first line\r\nbox \xB3 and face \x01 here\nthird\n";
   fs::path status = dir / "status";
@@ -37,26 +38,15 @@ TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
   EXPECT_NE(s.find("L 1       C 1"), std::string::npos) << s;
   EXPECT_NE(s.find("first line"), std::string::npos);
   EXPECT_NE(s.find("box \u2502 and face \u263A here"), std::string::npos) << "code page 437 glyphs\n" << s;
-  EXPECT_EQ(tmux.cursor(), "0,1\n");
+  EXPECT_TRUE(tmux.waitForCursor("0,1")) << tmux.cursor();
 
   tmux.keys("Down Right Right");
   ASSERT_TRUE(tmux.waitFor("L 2       C 3")) << tmux.screen();
-  EXPECT_EQ(tmux.cursor(), "2,2\n");
+  EXPECT_TRUE(tmux.waitForCursor("2,2")) << tmux.cursor();
 
   tmux.keys("F3");
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::ifstream in(status);
-  int code = -1;
-  in >> code;
-  EXPECT_EQ(code, 0);
-  std::ifstream err(dir / "stderr");
-  std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(errors, "");
-  fs::remove_all(dir);
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
+  EXPECT_EQ(tavlo::readWhole(dir / "stderr"), "");
 }
 
 }  // namespace

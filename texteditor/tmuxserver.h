@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -23,12 +27,28 @@ inline std::string captureOutput(const std::string& command) {
   return out;
 }
 
+// Polls every 100 ms for up to ten seconds; whether the condition came true.
+inline bool waitUntil(const std::function<bool()>& done) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 struct TmuxServer {
-  std::string name;
+  // The server's socket: a file of the test's own, removed with the server (tmux leaves
+  // it behind otherwise).
+  std::string socket;
   std::string tmux;
   explicit TmuxServer(const std::string& tag = "tavlo_test")
-      : name(tag + "_" + std::to_string(getpid())), tmux("LANG=C.UTF-8 tmux -L " + name + " ") {}
-  ~TmuxServer() { std::system((tmux + "kill-server >/dev/null 2>&1").c_str()); }
+      : socket((std::filesystem::temp_directory_path() / (tag + "_" + std::to_string(getpid()) + ".tmux")).string()),
+        tmux("LANG=C.UTF-8 tmux -S " + socket + " ") {}
+  ~TmuxServer() {
+    std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+    std::remove(socket.c_str());
+  }
   TmuxServer(const TmuxServer&) = delete;
   TmuxServer& operator=(const TmuxServer&) = delete;
   std::string screen() { return captureOutput(tmux + "capture-pane -p"); }
@@ -36,13 +56,29 @@ struct TmuxServer {
   void keys(const std::string& k) { std::system((tmux + "send-keys " + k).c_str()); }
   // Waits up to ten seconds for the screen to hold text.
   bool waitFor(const std::string& text) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return waitUntil([&] { return screen().find(text) != std::string::npos; });
+  }
+  // Waits up to ten seconds for the cursor to stand at "x,y": the terminal may show a
+  // screen's text before the rest of the same update has arrived.
+  bool waitForCursor(const std::string& at) {
+    return waitUntil([&] { return cursor() == at + "\n"; });
   }
 };
+
+inline std::string readWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits up to ten seconds for the shell to write a whole line into the file (the program's
+// exit status); the file's text, or what it held when the time ran out.
+inline std::string waitForLine(const std::string& file) {
+  std::string text;
+  waitUntil([&] {
+    text = readWhole(file);
+    return !text.empty() && text.back() == '\n';
+  });
+  return text;
+}
 
 }  // namespace tavlo

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "texteditor/filetestfixture.h"
 #include "texteditor/tmuxserver.h"
 
 namespace {
@@ -28,8 +29,8 @@ std::vector<std::string> lines(const std::string& screen) {
 
 TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  fs::path dir = fs::temp_directory_path() / ("tavlo_windows_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  tavlo::ScratchDir scratch("windows");
+  const fs::path& dir = scratch.path;
   fs::path file = dir / "two.txt";
   std::ofstream(file, std::ios::binary) << "alpha\r\nbeta\r\n";
   fs::path status = dir / "status";
@@ -54,7 +55,7 @@ TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
   EXPECT_EQ(s[0].substr(0, 4), "L 1 ") << "the upper window's status line";
   EXPECT_EQ(s[13].substr(0, 4), "L 1 ") << "the lower window's status line";
   EXPECT_EQ(s[14].substr(0, 5), "alpha");
-  EXPECT_EQ(tmux.cursor(), "0,14\n");
+  EXPECT_TRUE(tmux.waitForCursor("0,14")) << tmux.cursor();
 
   tmux.keys("L O W Space");
   ASSERT_TRUE(tmux.waitFor("LOW alpha")) << tmux.screen();
@@ -66,32 +67,20 @@ TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
   EXPECT_EQ(s[2].substr(0, 7), "UP beta");
   EXPECT_EQ(s[14].substr(0, 9), "LOW alpha");
   EXPECT_EQ(s[0].substr(0, 13), "L 2       C 4");
-  EXPECT_EQ(tmux.cursor(), "3,2\n");
+  EXPECT_TRUE(tmux.waitForCursor("3,2")) << tmux.cursor();
 
   tmux.keys("C-k s");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Keys arrive in order: the save is done before F3 is read.
   tmux.keys("F3");
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  int code = -1;
-  std::ifstream(status) >> code;
-  EXPECT_EQ(code, 0);
-  std::ifstream in(file, std::ios::binary);
-  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(saved, "LOW alpha\r\nUP beta\r\n");
-  std::ifstream err(dir / "stderr");
-  std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(errors, "");
-  fs::remove_all(dir);
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
+  EXPECT_EQ(tavlo::readWhole(file), "LOW alpha\r\nUP beta\r\n");
+  EXPECT_EQ(tavlo::readWhole(dir / "stderr"), "");
 }
 
 TEST(TerminalWindows, TheUserScreenIsShownUntilAKey) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  fs::path dir = fs::temp_directory_path() / ("tavlo_userscreen_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  tavlo::ScratchDir scratch("userscreen");
+  const fs::path& dir = scratch.path;
   fs::path file = dir / "one.txt";
   std::ofstream(file, std::ios::binary) << "text\r\n";
   fs::path status = dir / "status";
@@ -110,12 +99,8 @@ TEST(TerminalWindows, TheUserScreenIsShownUntilAKey) {
   EXPECT_EQ(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos);
   EXPECT_EQ(tmux.screen().find("xtext"), std::string::npos) << "the key only ends the wait";
   tmux.keys("F3");
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(status) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(fs::exists(status)) << tmux.screen();
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
   EXPECT_NE(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos) << "given back at the end";
-  fs::remove_all(dir);
 }
 
 }  // namespace
