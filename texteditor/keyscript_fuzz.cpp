@@ -20,11 +20,21 @@
 
 namespace {
 
+std::filesystem::path scratchDir() {
+  return std::filesystem::temp_directory_path() / ("tavlo_fuzz_" + std::to_string(getpid()));
+}
+
+void removeScratch() {
+  std::error_code e;
+  std::filesystem::remove_all(scratchDir(), e);
+}
+
 std::string sampleFile() {
   static std::string path;
   if (path.empty()) {
-    auto dir = std::filesystem::temp_directory_path() / ("tavlo_fuzz_" + std::to_string(getpid()));
+    auto dir = scratchDir();
     std::filesystem::create_directories(dir);
+    std::atexit(removeScratch);  // the fuzzer ends its runs through exit()
     if (chdir(dir.c_str()) != 0) std::abort();
     path = (dir / "sample.c").string();
     std::ofstream(path, std::ios::binary) << "int main(void)\n{\n\treturn 0;   \n}\n" << std::string(1200, 'x') << "\n";
