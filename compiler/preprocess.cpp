@@ -4,31 +4,29 @@
 #include <cstdio>
 #include <vector>
 
+#include "compiler/lexer.h"
 #include "dosfile/gamepath.h"
 
 namespace kcc {
 
 namespace {
 
-// chr_tablebeta: 0 blank, 1 letter or underscore, 2 digit, 3 anything else. Unlike the
-// lexer, the full stop is no word character here.
-struct betatable {
-  std::array<std::uint8_t, 256> cls{};
-  betatable() {
-    for (int c = 0; c < 256; ++c) {
-      std::uint8_t k = 3;
-      if (c >= '0' && c <= '9') k = 2;
-      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') k = 1;
-      if (c == 10 || c == 13 || c == 32) k = 0;
-      cls[static_cast<std::size_t>(c)] = k;
-    }
-  }
-};
-const betatable beta;
-
+// chr_tablebeta: the lexer's classes, except that the full stop is no word character.
 bool wordchar(char c) {
-  std::uint8_t k = beta.cls[static_cast<std::uint8_t>(c)];
-  return k == 1 || k == 2;
+  std::uint8_t k = chrclass(static_cast<std::uint8_t>(c));
+  return (k == 1 || k == 2) && c != '.';
+}
+
+// A parameter or an argument: from its first word character to the next ",", ")" or at
+// sign. Returns the terminator's position; `ends` tells whether the list is over.
+std::size_t readitem(session& s, const std::string& text, std::size_t i, std::string& item, bool& ends,
+                     const char* what) {
+  item.clear();
+  while (i < text.size() && !wordchar(text[i]) && text[i] != ',' && text[i] != ')' && text[i] != '@') ++i;
+  while (i < text.size() && text[i] != ',' && text[i] != ')' && text[i] != '@') item += text[i++];
+  if (item.size() >= macronamesize) compileerror(s, format("error: Macro %s too long.", what));
+  ends = i >= text.size() || text[i] != ',';
+  return i;
 }
 
 // A region of the text spliced in from an include file, with the chain of files that
@@ -73,19 +71,6 @@ struct preprocessor {
     return true;
   }
 
-  // A parameter or an argument: from its first word character to the next ",", ")" or at
-  // sign. Returns the terminator's position; `ends` tells whether the list is over.
-  std::size_t readitem(std::size_t i, std::string& item, bool& ends, const char* what) {
-    item.clear();
-    while (i < text.size() && !wordchar(text[i]) && text[i] != ',' && text[i] != ')' &&
-           text[i] != '@')
-      ++i;
-    while (i < text.size() && text[i] != ',' && text[i] != ')' && text[i] != '@') item += text[i++];
-    if (item.size() >= macronamesize) compileerror(s, format("error: Macro %s too long.", what));
-    ends = i >= text.size() || text[i] != ',';
-    return i;
-  }
-
   void tracefound(const macro& m) { trace(s, format("Found macro identifier %s\n", m.name.c_str())); }
   void tracebody(const macro& m) {
     trace(s, format("Expands to: %s\n", m.body.c_str()));
@@ -108,7 +93,7 @@ struct preprocessor {
       for (std::size_t n = 0;; ++n) {
         std::string p;
         bool ends = false;
-        i = readitem(i, p, ends, "parameter");
+        i = readitem(s, text, i, p, ends, "parameter");
         if (n == 0 && ends && p.empty()) break;  // "()"
         if (n >= maxmacroparams) compileerror(s, "error: Too many macro parameters.");
         m.params[n] = p;
@@ -230,12 +215,8 @@ std::string expandmacros(session& s, const std::string& text, std::size_t from,
       std::size_t p = e + 1;
       for (std::size_t n = 0;; ++n) {
         std::string a;
-        while (p < text.size() && !wordchar(text[p]) && text[p] != ',' && text[p] != ')' &&
-               text[p] != '@')
-          ++p;
-        while (p < text.size() && text[p] != ',' && text[p] != ')' && text[p] != '@') a += text[p++];
-        if (a.size() >= macronamesize) compileerror(s, "error: Macro argument too long.");
-        bool ends = p >= text.size() || text[p] != ',';
+        bool ends = false;
+        p = readitem(s, text, p, a, ends, "argument");
         if (n >= maxmacroparams) {
           if (ends && a.empty()) break;
           compileerror(s, "error: Too many macro arguments.");
