@@ -1,7 +1,6 @@
 // The writers of the system script files and of a map's event block.
 #include "compiler/output.h"
 
-#include <cstdio>
 
 #include "dosfile/lebytes.h"
 
@@ -16,12 +15,10 @@ constexpr std::size_t chrlistsize = 100 * 13;
 constexpr std::size_t entitysize = 88;
 
 [[noreturn]] void outputerror(session& s, const std::string& message) {
-  if (!s.quietmode) {
+  if (!s.quietmode)
     say(s, message + " \n");
-  } else if (FILE* f = std::fopen(hostpath(s, errorname).c_str(), "w")) {
-    std::fprintf(f, "%s\n", message.c_str());
-    std::fclose(f);
-  }
+  else
+    writeerrortxt(s, message + "\n");
   removefile(s, tempname);
   throw stop{255};
 }

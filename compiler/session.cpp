@@ -68,7 +68,7 @@ void removefile(const session& s, const std::string& dosname) {
   if (auto p = dosfile::find(dosname, s.dir)) std::remove(p->c_str());
 }
 
-static void writeerrortxt(session& s, const std::string& line) {
+void writeerrortxt(const session& s, const std::string& line) {
   if (FILE* f = std::fopen(hostpath(s, errorname).c_str(), "w")) {
     std::fputs(line.c_str(), f);
     std::fclose(f);

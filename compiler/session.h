@@ -88,6 +88,8 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void compileerror(session& s, const std::string& message);
 // The lexer's report of a missing token; it leaves the temporary file behind.
 [[noreturn]] void expectederror(session& s, const std::string& expected);
+// Replaces "ERROR.TXT" with the line: where a quiet run reports its error.
+void writeerrortxt(const session& s, const std::string& line);
 // "*error* Could not open input file." (not in quiet mode) and status 255.
 [[noreturn]] void inputerror(session& s);
 
