@@ -1,7 +1,6 @@
 // The writers of the system script files and of a map's event block.
 #include "compiler/output.h"
 
-
 #include "dosfile/lebytes.h"
 
 namespace kcc {
