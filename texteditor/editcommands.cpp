@@ -113,7 +113,7 @@ s16 JoinLine(Editor& ed) {
   u16 nextLength = nodeLength(ed, nextNode) & 0x7FFF;
   std::vector<u8> next(nodeText(ed, nextNode), nodeText(ed, nextNode) + nextLength);
   std::vector<u8> expanded(LineMax);
-  nextLength = ExpandLine(next.data(), nextLength, expanded.data(), LineMax, ed.set.TabsExpand, f.pTabWidth);
+  nextLength = BufferText(ed, next.data(), nextLength, expanded.data(), f.pTabWidth);
   u16 line = f.lineNo;
   if (nextLength <= room) {
     std::memcpy(ed.line.text.data() + oldLength, expanded.data(), nextLength);
@@ -392,8 +392,7 @@ s16 CopyCharAbove(Editor& ed) {
   if (f.lineNo <= 1 || f.lineCount == 0) return 0;
   FarPtr above = (f.lineNo > f.lineCount || !f.curNode) ? nodePrev(ed, f.sentinel) : nodePrev(ed, f.curNode);
   std::vector<u8> text(LineMax);
-  u16 n = ExpandLine(nodeText(ed, above), nodeLength(ed, above) & 0x7FFF, text.data(), LineMax, ed.set.TabsExpand,
-                     f.pTabWidth);
+  u16 n = BufferText(ed, nodeText(ed, above), nodeLength(ed, above) & 0x7FFF, text.data(), f.pTabWidth);
   if (n < f.column) return 0;
   return TypeChar(ed, text[static_cast<std::size_t>(f.column - 1)]);
 }

@@ -235,5 +235,31 @@ TEST(EditCommands, AJoinThatRunsOutOfMemoryKeepsEveryCharacterOnce) {
   EXPECT_EQ(t.ed.line.dirty, 1) << "the line that could not be stored is still to be stored";
 }
 
+// A line whose tabs would take it past the buffer's 1000 columns: an edit of it must not
+// cut off its end when the line is stored.
+TEST(EditCommands, ALineTooWideWithItsTabsKeepsItsEndWhenEdited) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string stored;  // after DelCh at column 1 and a move down
+  };
+  const std::string a995(995, 'a'), a999(999, 'a');
+  const Case cases[] = {
+      {"a tab that takes it past", "\t" + a995, a995},
+      {"many tabs", std::string(200, '\t') + "end", std::string(199, '\t') + "end"},
+      {"just fitting: expanded as usual", "\t" + std::string(992, 'a'), "       " + std::string(992, 'a')},
+      {"no tabs", "b" + a999, a999},
+  };
+  for (const Case& c : cases) {
+    TestEditor t;
+    t.ed.set.TabsExpand = 1;
+    t.ed.set.DefaultPTab = 8;
+    t.open("notes", {c.text.c_str(), "next"});
+    Dispatch(t.ed, 33);
+    EXPECT_EQ(NextLine(t.ed), 1) << c.what;
+    EXPECT_EQ(t.stored(1), c.stored) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tavlo

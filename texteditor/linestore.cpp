@@ -2,6 +2,7 @@
 // kill buffer of deleted lines.
 #include "texteditor/linestore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "texteditor/block.h"
@@ -169,9 +170,20 @@ void LoadLine(Editor& ed) {
   lb.length = 0;
   if (f.lineNo >= 1 && f.lineNo <= f.lineCount && f.loaded && f.curNode) {
     u16 len = nodeLength(ed, f.curNode) & 0x7FFF;
-    lb.length = ExpandLine(nodeText(ed, f.curNode), len, lb.text.data(), LineMax,
-                           ed.set.TabsExpand, f.pTabWidth);
+    lb.length = BufferText(ed, nodeText(ed, f.curNode), len, lb.text.data(), f.pTabWidth);
   }
+}
+
+u16 BufferText(const Editor& ed, const u8* text, u16 length, u8* out, u16 tabWidth) {
+  if (ed.set.TabsExpand) {
+    // Cut at the buffer's end, an expanded line would lose the rest at its next store.
+    std::uint32_t w = std::max<u16>(tabWidth, 1), width = 0;
+    for (u16 i = 0; i < length && width <= LineMax; ++i) width = text[i] == '\t' ? (width / w + 1) * w : width + 1;
+    if (width <= LineMax) return ExpandLine(text, length, out, LineMax, true, tabWidth);
+  }
+  u16 n = std::min<u16>(length, LineMax);
+  if (n) std::memcpy(out, text, n);
+  return n;
 }
 
 FarPtr InsertNodeAfter(Editor& ed, u16 length, const u8* text, FileRecord& file) {

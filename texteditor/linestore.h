@@ -35,6 +35,9 @@ u8 NextLine(Editor& ed);
 u8 PrevLine(Editor& ed);
 u8 GotoLineNo(Editor& ed, u16 n);
 void LoadLine(Editor& ed);
+// The stored text as the buffer holds it (at most LineMax columns): tabs expanded when
+// TabsExpand is on and the whole line fits expanded, the bytes as stored otherwise.
+u16 BufferText(const Editor& ed, const u8* text, u16 length, u8* out, u16 tabWidth);
 FarPtr InsertNodeAfter(Editor& ed, u16 length, const u8* text, FileRecord& file);
 u8 InsertLineAfter(Editor& ed, u16 length, const u8* text);
 u8 InsertLineBefore(Editor& ed, u16 length, const u8* text);
