@@ -582,6 +582,8 @@ s16 ExitAndEditFile(Editor& ed) {
 }
 
 s16 EraseDiskFile(Editor& ed) {
+  // Of a file loaded in part the disk holds the only whole copy, and saving is refused.
+  if (ed.files.cur.partial) return ErrorBox(ed, "Cannot erase or rename original file"), 0;
   if (unlink(ed.files.cur.name) != 0) return 0;
   ShowMessage(ed, "Current file erased.");
   ed.files.cur.modified = 1;

@@ -311,6 +311,21 @@ TEST(FileCommands, EraseDiskFileKeepsTheTextInMemory) {
   EXPECT_EQ(dir.read("a.txt"), "a\r\n");
 }
 
+// Of a file loaded only in part, the disk file is the one whole copy, and the part in
+// memory cannot be saved: erasing it would lose the rest.
+TEST(FileCommands, EraseDiskFileLeavesAPartlyLoadedFile) {
+  ScratchDir dir("erasepart");
+  std::string bytes;
+  for (int i = 0; i < 4000; ++i) bytes += "a line of some length, number " + std::to_string(i) + "\n";
+  dir.write("big.txt", bytes);
+  FileEditor t(0x0C00);
+  ASSERT_EQ(openList(t, dir.file("big.txt")), -6);
+  ASSERT_EQ(t.ed.files.cur.partial, 1);
+  EXPECT_EQ(Dispatch(t.ed, 75), 0);
+  EXPECT_TRUE(t.showed("Cannot erase or rename original file"));
+  EXPECT_EQ(dir.read("big.txt"), bytes);
+}
+
 TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   ScratchDir dir("insert");
   dir.write("main.txt", "abcd\n");
