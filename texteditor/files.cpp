@@ -328,6 +328,12 @@ bool nameInUse(Editor& ed, const std::string& name) {
   return false;
 }
 
+// Whether two names lead to one file on the disk (links and other spellings included).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat x {}, y {};
+  return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 }  // namespace
 
 s16 ChangeFilename(Editor& ed) {
@@ -416,6 +422,11 @@ s16 WriteBlock(Editor& ed) {
       int choice = PickList(ed, "Choose", {"Overlay existing file", "Append to file"}, 1, "OA");
       if (choice == 0) continue;
       append = choice == 2;
+      // Written over its own disk file, a file loaded in part would lose the rest, as a save would.
+      if (!append && ed.files.cur.partial && sameFile(name, ed.files.cur.name)) {
+        ErrorBox(ed, "Cannot save partial files");
+        continue;
+      }
     }
     ShowMessage(ed, (std::string("Writing: ") + name).c_str());
     if (ed.set.TabsOut) CompressForWrite(ed, mode);

@@ -326,6 +326,27 @@ TEST(FileCommands, EraseDiskFileLeavesAPartlyLoadedFile) {
   EXPECT_EQ(dir.read("big.txt"), bytes);
 }
 
+TEST(FileCommands, WriteBlockDoesNotPutAPartlyLoadedFileOverItsOwnDiskFile) {
+  ScratchDir dir("writepart");
+  std::string bytes;
+  for (int i = 0; i < 4000; ++i) bytes += "a line of some length, number " + std::to_string(i) + "\n";
+  dir.write("big.txt", bytes);
+  ASSERT_EQ(symlink(dir.file("big.txt").c_str(), dir.file("link.txt").c_str()), 0);
+  FileEditor t(0x0C00);
+  ASSERT_EQ(openList(t, dir.file("big.txt")), -6);
+  ASSERT_EQ(t.ed.files.cur.partial, 1);
+  for (const char* name : {"big.txt", "link.txt"}) {
+    t.answer(dir.file(name));
+    t.answers.push_back('o');
+  }
+  t.answer(dir.file("part.txt"));  // a new file takes the part
+  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_TRUE(t.showed("Cannot save partial files"));
+  EXPECT_EQ(dir.read("big.txt"), bytes);
+  EXPECT_FALSE(dir.read("part.txt").empty());
+  EXPECT_LT(dir.read("part.txt").size(), bytes.size());
+}
+
 TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   ScratchDir dir("insert");
   dir.write("main.txt", "abcd\n");
