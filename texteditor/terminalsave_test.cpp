@@ -24,19 +24,16 @@ std::string readAll(const fs::path& p) {
 }
 
 TEST(TerminalSave, OpenEditSaveAndQuit) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tavlo::ScratchDir scratch("save");
   const fs::path& dir = scratch.path;
   fs::path file = dir / "notes.txt";
   std::ofstream(file, std::ios::binary) << "first\nsecond\n";
   chmod(file.c_str(), 0640);
   fs::path status = dir / "status";
-  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
 
   tavlo::TmuxServer tmux("tavlo_save");
-  std::string run = "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " + program + " " + file.string() + " 2>" +
-                    (dir / "stderr").string() + "; echo $? > " + status.string() + "; sleep 30";
-  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
   ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
 
   tmux.keys("End");

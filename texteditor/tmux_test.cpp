@@ -20,18 +20,15 @@ namespace fs = std::filesystem;
 using tavlo::TmuxServer;
 
 TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tavlo::ScratchDir scratch("tmux");
   const fs::path& dir = scratch.path;
   fs::path file = dir / "shown.txt";
   std::ofstream(file, std::ios::binary) << "first line\r\nbox \xB3 and face \x01 here\nthird\n";
   fs::path status = dir / "status";
-  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
 
   TmuxServer tmux;
-  std::string run = "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + program + " " + file.string() +
-                    " 2>" + (dir / "stderr").string() + "; echo $? > " + status.string() + "; sleep 30";
-  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
 
   ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
   std::string s = tmux.screen();

@@ -37,6 +37,8 @@ inline bool waitUntil(const std::function<bool()>& done) {
   }
 }
 
+inline bool tmuxInstalled() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
 struct TmuxServer {
   // The server's socket: a file of the test's own, removed with the server (tmux leaves
   // it behind otherwise).
@@ -51,6 +53,15 @@ struct TmuxServer {
   }
   TmuxServer(const TmuxServer&) = delete;
   TmuxServer& operator=(const TmuxServer&) = delete;
+  // Starts the built editor on file in an 80x25 session with a time limit: its standard
+  // error goes to dir/stderr and its exit status to dir/status; before runs first in the
+  // same shell. Whether the session started.
+  bool startTavlo(const std::string& file, const std::string& dir, const std::string& before = "") {
+    std::string run = before + "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " +
+                      std::string(KOLMA_BIN_DIR) + "/tavlo " + file + " 2>" + dir + "/stderr; echo $? > " + dir +
+                      "/status; sleep 30";
+    return std::system((tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()) == 0;
+  }
   std::string screen() { return captureOutput(tmux + "capture-pane -p"); }
   std::string cursor() { return captureOutput(tmux + "display -p '#{cursor_x},#{cursor_y}'"); }
   void keys(const std::string& k) { std::system((tmux + "send-keys " + k).c_str()); }

@@ -28,18 +28,15 @@ std::vector<std::string> lines(const std::string& screen) {
 }
 
 TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tavlo::ScratchDir scratch("windows");
   const fs::path& dir = scratch.path;
   fs::path file = dir / "two.txt";
   std::ofstream(file, std::ios::binary) << "alpha\r\nbeta\r\n";
   fs::path status = dir / "status";
-  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
 
   tavlo::TmuxServer tmux("tavlo_windows");
-  std::string run = "LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " + program + " " + file.string() + " 2>" +
-                    (dir / "stderr").string() + "; echo $? > " + status.string() + "; sleep 30";
-  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
   ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
 
   tmux.keys("C-o h");  // split: the new lower window is current
@@ -78,18 +75,15 @@ TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
 }
 
 TEST(TerminalWindows, TheUserScreenIsShownUntilAKey) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tavlo::ScratchDir scratch("userscreen");
   const fs::path& dir = scratch.path;
   fs::path file = dir / "one.txt";
   std::ofstream(file, std::ios::binary) << "text\r\n";
   fs::path status = dir / "status";
-  std::string program = std::string(KOLMA_BIN_DIR) + "/tavlo";
 
   tavlo::TmuxServer tmux("tavlo_userscreen");
-  std::string run = "echo THE-USERS-OWN-SCREEN; LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 timeout --foreground 60 " +
-                    program + " " + file.string() + "; echo $? > " + status.string() + "; sleep 30";
-  ASSERT_EQ(std::system((tmux.tmux + "new-session -d -x 80 -y 25 \"" + run + "\"").c_str()), 0);
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string(), "echo THE-USERS-OWN-SCREEN; "));
   ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
   EXPECT_EQ(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos);
   tmux.keys("M-F10");
