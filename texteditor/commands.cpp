@@ -1,6 +1,7 @@
 // The command table and the names of the command bytes.
 #include "texteditor/commands.h"
 
+#include "texteditor/macros.h"
 #include "texteditor/records.h"
 
 namespace tavlo {
@@ -51,6 +52,7 @@ void BuildCommandTable(Editor& ed) {
   AddEditCommands(ed);
   AddFileCommands(ed);
   AddWindowCommands(ed);
+  AddMacroCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -139,6 +139,18 @@ struct KeyState {
 struct MacroState {
   u8 playing = 0, paused = 0, recording = 0, justEnded = 0;
   u8 skipNext = 0;  // the menu bar asked not to record the next command
+  // The user's macro table: entries (length, key, prefix, code) packed from the start;
+  // the first 4096 − MacroFree bytes are used.
+  std::array<u8, 4096> UserMacros{};
+  u16 MacroFree = 4096;
+  // RecordBuffer: the recording, kept as the scrap macro once it ends (its prefix is 0).
+  u16 recordLength = 0, recordKey = 0x7FFF;
+  std::array<u8, 500> recordCode{};
+  // The macro being played: a copy of its code, so that a table changed while it plays
+  // cannot move the code under it. MacroPos is the next byte.
+  std::array<u8, 4096> playCode{};
+  u16 MacroPos = 0, MacroLen = 0;
+  u8 jumpFetched = 0;  // the command just fetched is a jump of the playing macro
 };
 
 struct LoopState {

@@ -177,7 +177,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
   UnmarkBlockState(ed);
   ed.block.tracking = 1;
   BuildTempName(ed.backend.clock ? ed.backend.clock(ed.backend.self) : 0, ed.loop.TempName, sizeof ed.loop.TempName);
-  MacroStop(ed);
+  ClearMacros(ed);
   CurrentDirectory(ed);
   if (!CreateFile(ed, "++sys1++", TypeScratch)) {
     exitOrder(ed, false);
