@@ -3,6 +3,7 @@
 
 #include "texteditor/macros.h"
 #include "texteditor/records.h"
+#include "texteditor/shell.h"
 
 namespace tavlo {
 
@@ -53,6 +54,7 @@ void BuildCommandTable(Editor& ed) {
   AddFileCommands(ed);
   AddWindowCommands(ed);
   AddMacroCommands(ed);
+  AddShellCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

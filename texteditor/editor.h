@@ -232,6 +232,12 @@ struct EditState {
   char gotoColumnAnswer[5] = {};
 };
 
+// The shell commands: ExecuteCommand's last command line.
+struct ShellState {
+  char executeAnswer[79] = {};
+  u8 handedOver = 0;  // the terminal is the user's while a child runs or its output shows
+};
+
 struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
@@ -252,6 +258,7 @@ struct Editor {
   ScreenState screen;
   FileIoState fileio;
   EditState edit;
+  ShellState shell;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.
