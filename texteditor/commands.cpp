@@ -51,6 +51,7 @@ void BuildCommandTable(Editor& ed) {
   AddEditCommands(ed);
   AddFileCommands(ed);
   AddWindowCommands(ed);
+  AddMenuCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

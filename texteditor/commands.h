@@ -24,6 +24,7 @@ void AddLoopCommands(Editor& ed);    // RepeatCmd
 void AddEditCommands(Editor& ed);    // the editing commands
 void AddFileCommands(Editor& ed);    // loading, saving, quitting
 void AddWindowCommands(Editor& ed);  // windows and scrolling
+void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
 
 s16 RepeatCmd(Editor& ed);
 

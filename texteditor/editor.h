@@ -220,6 +220,19 @@ struct EditState {
   char gotoColumnAnswer[5] = {};
 };
 
+// What the menus keep from one opening to the next: each list's selection and closing
+// command, the bar's menu used last, and the pull-downs' item texts with their marks.
+struct MenuMemory {
+  u16 selection = 1;
+  u8 lastCommand = 0x80;
+};
+struct MenuState {
+  std::array<MenuMemory, 20> lists{};
+  u8 lastMenu = 1;  // 1-based
+  std::array<std::vector<u8>, 9> pullDownItems{};
+  u16 consumed = 0;  // macro entries read while the menu ran
+};
+
 struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
@@ -240,6 +253,7 @@ struct Editor {
   ScreenState screen;
   FileIoState fileio;
   EditState edit;
+  MenuState menus;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.
