@@ -52,6 +52,8 @@ void BuildCommandTable(Editor& ed) {
   AddFileCommands(ed);
   AddWindowCommands(ed);
   AddMenuCommands(ed);
+  AddBlockCommands(ed);
+  AddScratchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -110,10 +110,11 @@ struct WindowState {
 struct BlockState {
   u16 fileId = 0;  // 0: no block
   u16 beginLine = 0, beginColumn = 0, endLine = 0, endColumn = 0;
-  u8 type = 0;  // 3 column block
+  u8 type = 0;  // 0, 1 character block (0: its end includes the cursor), 2 lines, 3 columns, 4 none
   u16 anchorLine = 0;
-  u8 anchorDropped = 0;
+  u8 anchorDropped = 0;  // marking: the block follows the cursor until the second mark
   u8 tracking = 0;  // adjust the block when lines are deleted
+  u16 anchorColumn = 0;
 };
 
 struct KeyRecord {
@@ -218,6 +219,7 @@ struct EditState {
   u8 accumulate = 0;
   char gotoLineAnswer[6] = {};
   char gotoColumnAnswer[5] = {};
+  char fillAnswer[2] = {};  // FillBlock's character
 };
 
 // What the menus keep from one opening to the next: each list's selection and closing
