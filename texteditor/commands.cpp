@@ -55,6 +55,9 @@ void BuildCommandTable(Editor& ed) {
   AddWindowCommands(ed);
   AddMacroCommands(ed);
   AddShellCommands(ed);
+  AddMenuCommands(ed);
+  AddBlockCommands(ed);
+  AddScratchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -10,7 +10,7 @@
 #include "texteditor/filenames.h"
 #include "texteditor/keytables.h"
 #include "texteditor/macros.h"
-#include "texteditor/picklist.h"
+#include "texteditor/menus.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/savefile.h"

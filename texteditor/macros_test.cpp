@@ -213,6 +213,44 @@ TEST(Macros, PausedKeysComeFromTheKeyboardUntilEnter) {
   EXPECT_EQ(t.text(), "abc");
 }
 
+TEST(Macros, AMenuUsedWhileRecordingRecordsTheChosenCommandOnly) {
+  MacroEditor t;
+  t.keys({CtrlM, F10});
+  t.type("a");
+  t.keys({Esc, letter('e'), letter('a'), CtrlM});  // the Editing menu's Addline
+  t.run();
+  EXPECT_EQ(t.table(), entry(0x44, {40, 'a', 30}));
+}
+
+TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecording) {
+  struct Case {
+    const char* what;
+    u8 chosen;
+    std::vector<u8> after;
+  };
+  const Case cases[] = {
+      {"a command", 67, {40, 'a', 67, 40, 'z'}},
+      {"no choice", NoCommand, {40, 'a', 40, 'z'}},
+      {"MacroRecord", 94, {40, 'a', 40, 'z'}},
+  };
+  for (const Case& c : cases) {
+    MacroEditor t;
+    MacroState& m = t.ed.macros;
+    // Recorded: 'a', then the played macro 120 'f' 'o' 'z', of which the menu used 'f' 'o'.
+    std::vector<u8> played = {120, 40, 'f', 40, 'o', 40, 'z'};
+    std::vector<u8> recorded = {40, 'a'};
+    recorded.insert(recorded.end(), played.begin(), played.end());
+    std::copy(recorded.begin(), recorded.end(), m.recordCode.begin());
+    m.recordLength = static_cast<u16>(recorded.size());
+    std::copy(played.begin(), played.end(), m.playCode.begin());
+    m.MacroLen = static_cast<u16>(played.size());
+    m.fetchedAt = 0;
+    m.MacroPos = 5;
+    MacroMenuFixup(t.ed, c.chosen, 2);
+    EXPECT_EQ(std::vector<u8>(m.recordCode.begin(), m.recordCode.begin() + m.recordLength), c.after) << c.what;
+  }
+}
+
 TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {
   ScratchDir dir("macrofile");
   MacroEditor t;
