@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "texteditor/filetestfixture.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/macrofile.h"
+#include "texteditor/mainloop.h"
 
 namespace tavlo {
 namespace {
@@ -249,6 +251,27 @@ TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecordin
     MacroMenuFixup(t.ed, c.chosen, 2);
     EXPECT_EQ(std::vector<u8>(m.recordCode.begin(), m.recordCode.begin() + m.recordLength), c.after) << c.what;
   }
+}
+
+TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
+  ScratchDir dir("macrorepeat");
+  dir.write("r.txt", "\r\n");
+  auto ed = std::make_unique<Editor>();
+  textscreen::HeadlessTerminal term;
+  // Letters with their scan codes: the second key of a prefix is read as a key, not as
+  // a character typed on the number pad.
+  std::vector<KeyWord> keys = {CtrlM, Enter, 'x', 'y', CtrlM, CtrlEnter, 0x1011, 0x1071, '3', Enter,
+                               0x250B, 0x1F73, 0x3D00};
+  std::size_t next = 0;
+  term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
+    if (next < keys.size()) t.script.push_back(keys[next++]);
+  };
+  ed->backend = textscreen::headlessBackend(term);
+  ed->dos.available = 0x1000;
+  ed->commandTail = dir.file("r.txt");
+  std::string message;
+  EXPECT_EQ(RunTavlo(*ed, message), 0);
+  EXPECT_EQ(dir.read("r.txt"), "xyxyxyxyxy\r\n") << "typed while recording, played once, then three times more";
 }
 
 TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {
