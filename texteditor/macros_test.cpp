@@ -274,6 +274,13 @@ TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
   EXPECT_EQ(dir.read("r.txt"), "xyxyxyxyxy\r\n") << "typed while recording, played once, then three times more";
 }
 
+TEST(Macros, MarkWordOfTheBuiltInMacrosEndsOnAWordThatFillsTheLine) {
+  const std::string full(1000, 'x');
+  MacroEditor t(full.c_str());
+  EXPECT_EQ(Dispatch(t.ed, 58), 1);
+  EXPECT_EQ(t.ed.files.cur.column, 1);
+}
+
 TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {
   ScratchDir dir("macrofile");
   MacroEditor t;
