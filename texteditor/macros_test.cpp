@@ -253,25 +253,43 @@ TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecordin
   }
 }
 
-TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
-  ScratchDir dir("macrorepeat");
-  dir.write("r.txt", "\r\n");
+// The whole editor on a command line, one key given at every wait; its exit status.
+int runTavlo(const std::string& tail, const std::vector<KeyWord>& keys) {
   auto ed = std::make_unique<Editor>();
   textscreen::HeadlessTerminal term;
-  // Letters with their scan codes: the second key of a prefix is read as a key, not as
-  // a character typed on the number pad.
-  std::vector<KeyWord> keys = {CtrlM, Enter, 'x', 'y', CtrlM, CtrlEnter, 0x1011, 0x1071, '3', Enter,
-                               0x250B, 0x1F73, 0x3D00};
   std::size_t next = 0;
   term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
     if (next < keys.size()) t.script.push_back(keys[next++]);
   };
   ed->backend = textscreen::headlessBackend(term);
   ed->dos.available = 0x1000;
-  ed->commandTail = dir.file("r.txt");
+  ed->commandTail = tail;
   std::string message;
-  EXPECT_EQ(RunTavlo(*ed, message), 0);
+  return RunTavlo(*ed, message);
+}
+
+// Letters with their scan codes: the second key of a prefix is read as a key, not as a
+// character typed on the number pad.
+constexpr KeyWord CtrlQ = 0x1011, KeyQ = 0x1071, CtrlK = 0x250B, KeyS = 0x1F73, F3 = 0x3D00;
+
+TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
+  ScratchDir dir("macrorepeat");
+  dir.write("r.txt", "\r\n");
+  EXPECT_EQ(runTavlo(dir.file("r.txt"), {CtrlM, Enter, 'x', 'y', CtrlM, CtrlEnter, CtrlQ, KeyQ, '3', Enter, CtrlK,
+                                         KeyS, F3}),
+            0);
   EXPECT_EQ(dir.read("r.txt"), "xyxyxyxyxy\r\n") << "typed while recording, played once, then three times more";
+}
+
+TEST(Macros, DashLReadsAMacroFileAndDashERunsAScrapMacroAtStart) {
+  ScratchDir dir("macrodash");
+  dir.write("r.txt", "\r\n");
+  dir.write("keys.mac", Header + bytes(entry(0x44, {40, 'k'})));
+  dir.write("start.mac", Header + bytes(entry(ScrapKey, {40, 's'})));
+  EXPECT_EQ(runTavlo("-L" + dir.file("keys.mac") + " -E" + dir.file("start.mac") + " " + dir.file("r.txt"),
+                     {F10, CtrlK, KeyS, F3}),
+            0);
+  EXPECT_EQ(dir.read("r.txt"), "sk\r\n");
 }
 
 TEST(Macros, MarkWordOfTheBuiltInMacrosEndsOnAWordThatFillsTheLine) {
