@@ -1,7 +1,9 @@
 // The command table and the names of the command bytes.
 #include "texteditor/commands.h"
 
+#include "texteditor/macros.h"
 #include "texteditor/records.h"
+#include "texteditor/shell.h"
 
 namespace tavlo {
 
@@ -51,6 +53,11 @@ void BuildCommandTable(Editor& ed) {
   AddEditCommands(ed);
   AddFileCommands(ed);
   AddWindowCommands(ed);
+  AddMacroCommands(ed);
+  AddShellCommands(ed);
+  AddMenuCommands(ed);
+  AddBlockCommands(ed);
+  AddScratchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -24,6 +24,9 @@ void AddLoopCommands(Editor& ed);    // RepeatCmd
 void AddEditCommands(Editor& ed);    // the editing commands
 void AddFileCommands(Editor& ed);    // loading, saving, quitting
 void AddWindowCommands(Editor& ed);  // windows and scrolling
+void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
+void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort
+void AddScratchCommands(Editor& ed); // copying and pasting through the scratch buffers
 
 s16 RepeatCmd(Editor& ed);
 

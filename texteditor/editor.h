@@ -110,10 +110,11 @@ struct WindowState {
 struct BlockState {
   u16 fileId = 0;  // 0: no block
   u16 beginLine = 0, beginColumn = 0, endLine = 0, endColumn = 0;
-  u8 type = 0;  // 3 column block
+  u8 type = 0;  // 0, 1 character block (0: its end includes the cursor), 2 lines, 3 columns, 4 none
   u16 anchorLine = 0;
-  u8 anchorDropped = 0;
+  u8 anchorDropped = 0;  // marking: the block follows the cursor until the second mark
   u8 tracking = 0;  // adjust the block when lines are deleted
+  u16 anchorColumn = 0;
 };
 
 struct KeyRecord {
@@ -139,6 +140,19 @@ struct KeyState {
 struct MacroState {
   u8 playing = 0, paused = 0, recording = 0, justEnded = 0;
   u8 skipNext = 0;  // the menu bar asked not to record the next command
+  // The user's macro table: entries (length, key, prefix, code) packed from the start;
+  // the first 4096 − MacroFree bytes are used.
+  std::array<u8, 4096> UserMacros{};
+  u16 MacroFree = 4096;
+  // RecordBuffer: the recording, kept as the scrap macro once it ends (its prefix is 0).
+  u16 recordLength = 0, recordKey = 0x7FFF;
+  std::array<u8, 500> recordCode{};
+  // The macro being played: a copy of its code, so that a table changed while it plays
+  // cannot move the code under it. MacroPos is the next byte.
+  std::array<u8, 4096> playCode{};
+  u16 MacroPos = 0, MacroLen = 0;
+  u8 jumpFetched = 0;  // the command just fetched is a jump of the playing macro
+  u16 fetchedAt = 0;   // where the command just fetched starts in the code
 };
 
 struct LoopState {
@@ -218,6 +232,26 @@ struct EditState {
   u8 accumulate = 0;
   char gotoLineAnswer[6] = {};
   char gotoColumnAnswer[5] = {};
+  char fillAnswer[2] = {};  // FillBlock's character
+};
+
+// What the menus keep from one opening to the next: each list's selection and closing
+// command, the bar's menu used last, and the pull-downs' item texts with their marks.
+struct MenuMemory {
+  u16 selection = 1;
+  u8 lastCommand = 0x80;
+};
+struct MenuState {
+  std::array<MenuMemory, 20> lists{};
+  u8 lastMenu = 1;  // 1-based
+  std::array<std::vector<u8>, 9> pullDownItems{};
+  u16 consumed = 0;  // macro entries read while the menu ran
+};
+
+// The shell commands: ExecuteCommand's last command line.
+struct ShellState {
+  char executeAnswer[79] = {};
+  u8 handedOver = 0;  // the terminal is the user's while a child runs or its output shows
 };
 
 struct Editor;
@@ -240,6 +274,8 @@ struct Editor {
   ScreenState screen;
   FileIoState fileio;
   EditState edit;
+  ShellState shell;
+  MenuState menus;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.

@@ -20,7 +20,8 @@
 #include "texteditor/editcommands.h"
 #include "texteditor/filenames.h"
 #include "texteditor/linestore.h"
-#include "texteditor/picklist.h"
+#include "texteditor/macrofile.h"
+#include "texteditor/menus.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
@@ -131,7 +132,14 @@ int LoadFileList(Editor& ed, char* text, u8 flags) {
         ed.fileio.gotoLine = static_cast<u16>(std::clamp<long>(n, 0, 0xFFFF));
         continue;
       }
-      if (option == 'L' || option == 'E') continue;  // macro files are read by the macros
+      if (option == 'L') {
+        ReadMacroFile(ed, word + 2);
+        continue;
+      }
+      if (option == 'E') {
+        ReadScrapFile(ed, word + 2);
+        continue;
+      }
     }
     if (fromCommandLine) {
       std::size_t have = std::strlen(ed.fileio.LastFileNames);
@@ -419,7 +427,7 @@ s16 WriteBlock(Editor& ed) {
     if (r == 2) continue;
     bool append = false;
     if (r == 0) {
-      int choice = PickList(ed, "Choose", {"Overlay existing file", "Append to file"}, 1, "OA");
+      int choice = PickFrom(ed, ListChoose);
       if (choice == 0) continue;
       append = choice == 2;
       // Written over its own disk file, a file loaded in part would lose the rest, as a save would.
