@@ -40,11 +40,20 @@ bool screenHas(const textscreen::TextScreen& s, const std::string& text) {
   return false;
 }
 
-std::vector<KeyWord> typed(const std::string& text) {
-  std::vector<KeyWord> v;
-  for (char c : text) v.push_back(textscreen::typedCharWord(static_cast<u8>(c)));
-  v.push_back(k::Enter);
-  return v;
+
+// Root may read and write anything: checks of what a user may not do run as nobody, in a
+// child; the check's failure, or what kept it from running.
+std::string asAnotherUser(const std::function<bool()>& check, const char* failure) {
+  if (geteuid() != 0) return check() ? std::string() : std::string(failure);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return "cannot become another user";
+  return WEXITSTATUS(status) == 0 ? std::string() : std::string(failure);
 }
 
 struct Fault {
@@ -100,29 +109,17 @@ std::vector<Fault> faults() {
          ScratchDir dir("fault4");
          dir.write("theirs.txt", "old\r\n");
          std::string name = dir.file("theirs.txt");
-         auto attempt = [&] {
-           FileEditor t;
-           t.open("notes", {"new"});
-           return ReplaceFileSafely(t.ed, name, 0, false);
-         };
-         if (geteuid() == 0) {
-           // Root writes anything: the file is root's, the writer somebody else in a
-           // directory everybody may write.
-           chmod(dir.path.c_str(), 0777);
-           chmod(name.c_str(), 0644);
-           pid_t child = fork();
-           if (child == 0) {
-             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-             _exit(attempt() ? 1 : 0);
-           }
-           int status = 0;
-           waitpid(child, &status, 0);
-           if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::string("cannot become another user");
-           if (WEXITSTATUS(status) == 1) return std::string("reported success");
-         } else {
-           chmod(name.c_str(), 0444);
-           if (attempt()) return std::string("reported success");
-         }
+         // The file is root's (or read-only for its owner), in a directory everybody may write.
+         chmod(dir.path.c_str(), 0777);
+         chmod(name.c_str(), geteuid() == 0 ? 0644 : 0444);
+         std::string refused = asAnotherUser(
+             [&] {
+               FileEditor t;
+               t.open("notes", {"new"});
+               return ReplaceFileSafely(t.ed, name, 0, false) == 0;
+             },
+             "reported success");
+         if (!refused.empty()) return refused;
          return expectEqual(dir.read("theirs.txt"), "old\r\n");
        }},
       {"5 after the only named file could not be read, a later F3 ends the editor",
@@ -133,7 +130,7 @@ std::vector<Fault> faults() {
          dir.write("unreadable.txt", "secret\r\n");
          chmod(bad.c_str(), 0);
          std::vector<KeyWord> keys = {k::Esc};
-         for (KeyWord w : typed(good)) keys.push_back(w);
+         for (KeyWord w : typedAnswer(good)) keys.push_back(w);
          std::size_t quit = keys.size();
          keys.push_back(k::F3);
          keys.push_back(k::Esc);
@@ -143,18 +140,8 @@ std::vector<Fault> faults() {
            run.go();
            return run.screens.size() == quit + 1;
          };
-         if (geteuid() != 0) return endsAtF3() ? std::string() : std::string("asked for files again");
-         // Root reads anything: somebody else runs the editor.
          chmod(dir.path.c_str(), 0755);
-         pid_t child = fork();
-         if (child == 0) {
-           if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-           _exit(endsAtF3() ? 0 : 1);
-         }
-         int status = 0;
-         waitpid(child, &status, 0);
-         if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::string("cannot become another user");
-         return WEXITSTATUS(status) == 0 ? std::string() : std::string("asked for files again");
+         return asAnotherUser(endsAtF3, "asked for files again");
        }},
       {"6 Alt-X asks about the next file over that file's text",
        [] {
