@@ -58,6 +58,7 @@ void BuildCommandTable(Editor& ed) {
   AddMenuCommands(ed);
   AddBlockCommands(ed);
   AddScratchCommands(ed);
+  AddSearchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

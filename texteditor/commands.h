@@ -27,6 +27,7 @@ void AddWindowCommands(Editor& ed);  // windows and scrolling
 void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
 void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort
 void AddScratchCommands(Editor& ed); // copying and pasting through the scratch buffers
+void AddSearchCommands(Editor& ed);  // Find, Replace, RepeatFind
 
 s16 RepeatCmd(Editor& ed);
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "textscreen/headless.h"
 #include "texteditor/commands.h"
@@ -17,6 +18,14 @@
 #include "texteditor/windows.h"
 
 namespace tavlo {
+
+// Typed text as key words, then Enter: the answer to a prompt.
+inline std::vector<textscreen::KeyWord> typedAnswer(const std::string& text) {
+  std::vector<textscreen::KeyWord> v;
+  for (char c : text) v.push_back(textscreen::typedCharWord(static_cast<u8>(c)));
+  v.push_back(textscreen::keys::Enter);
+  return v;
+}
 
 struct TestEditor {
   std::unique_ptr<Editor> owned = std::make_unique<Editor>();
