@@ -13,6 +13,7 @@
 #include "fixtures/minimalgame.h"
 #include "fixtures/programrun.h"
 #include "fixtures/setupcfg.h"
+#include "fixtures/xvfbserver.h"
 
 namespace {
 
@@ -139,13 +140,13 @@ TEST(Kolma, WithoutADisplayTheWindowBackendSaysSo) {
 }
 
 TEST(Kolma, OpensARealWindowUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed: the window test needs it";
+  if (!fixtures::xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+  fixtures::xvfbserver x;
+  ASSERT_TRUE(x.running()) << x.error;
   fixtures::gamedir dir("window");
   fixtures::writeminimalgame(dir.path);
   std::ofstream(dir.file("input.txt")) << "100 shot window.png\n110 end\n";
-  outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
-                       {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
+  outcome o = runkolma(dir.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
   EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
   std::string png = fixtures::readtext(dir.file("window.png"));
   ASSERT_GT(png.size(), 24u) << o.output;
