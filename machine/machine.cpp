@@ -81,6 +81,8 @@ struct handlers {
 };
 
 struct machinestate {
+  quitcause quitting = quitcause::windowclosed;
+  std::size_t tickend = SIZE_MAX;  // the end event KOLMA_TICKS put in, if any
   bool configured = false;
   bool opened = false;
   bool isheadless = true;
@@ -138,6 +140,7 @@ void fire(const scriptevent& e) {
       if (!writeshot(absolute(e.file))) std::fprintf(stderr, "KOLMA_INPUT: cannot write %s\n", e.file.c_str());
       break;
     case scriptevent::end:
+      m.quitting = m.script.next - 1 == m.tickend ? quitcause::tickcount : quitcause::inputended;
       quit();
   }
 }
@@ -270,6 +273,7 @@ void configure() {
     scriptevent e;
     e.what = scriptevent::end;
     e.tick = endtick;
+    m.tickend = m.script.events.size();
     m.script.events.push_back(e);  // after every other event at that tick
   }
   // Taken from the starting directory, like the shots: the engine moves to its game
@@ -304,6 +308,7 @@ bool headless() { return m.isheadless; }
 
 void seterrorhandler(void (*handler)(const std::string&)) { m.on.error = handler; }
 void setquithandler(void (*handler)()) { m.on.quit = handler; }
+quitcause whyquit() { return m.quitting; }
 void setkeyboardhandler(void (*handler)(std::uint8_t)) { m.on.keyboard = handler; }
 void settimerhandler(void (*handler)()) { m.on.timer = handler; }
 

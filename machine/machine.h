@@ -36,6 +36,9 @@ bool headless();
 // the quit handler is called when the window is closed or the script ends the run.
 void seterrorhandler(void (*handler)(const std::string& message));
 void setquithandler(void (*handler)());
+// Why the run is quitting, for the quit handler's message.
+enum class quitcause { windowclosed, inputended, tickcount };
+quitcause whyquit();
 void setkeyboardhandler(void (*handler)(std::uint8_t byte));  // nullptr: off
 void settimerhandler(void (*handler)());                      // nullptr: off
 

@@ -46,7 +46,14 @@ std::string open() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland))
     return nodisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return nodisplay(SDL_GetError());
+  // Without a choice of our own SDL falls back to a window nobody sees when the display is
+  // not there; the display named is the one to open, or the run ends saying so.
+  if (!(driver && *driver)) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    std::string name = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland : "";
+    if (x11 && *x11) name += std::string(name.empty() ? "" : ", ") + "DISPLAY=" + x11;
+    return nodisplay(name.empty() ? SDL_GetError() : name + " cannot be opened");
+  }
   started = true;
   if (SDL_NumJoysticks() > 0) w.joystick = SDL_JoystickOpen(0);
   return "";
