@@ -10,6 +10,7 @@
 
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
+#include "tools/statgen.h"
 #include "tools/toolrun.h"
 
 namespace {
@@ -359,6 +360,45 @@ TEST(Statgen, ReplacingTheFile) {
                             std::filesystem::directory_iterator()),
               c.link ? 2 : 1)
         << "no new file is left beside the old one";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal a value that is no number is asked for again, with the values after it on
+// its line; the end of input still ends the dialogue with nothing written.
+TEST(Statgen, OnATerminalABadValueIsAskedForAgain) {
+  const std::string row = "1 2 3 4 5 6 7 8 9 10 11\n";
+  struct Case {
+    const char* what;
+    std::string values;  // after the file name and the character's name
+    int status;
+    const char* err;
+  } cases[] = {
+      {"typed again", "1 2 x 4 5\n3 4 5 6 7 8 9 10 11\n" + row + row, 0,
+       "Value 3 of the level-1 values is not a whole number from -2147483648 to 2147483647: "
+       "type it and the values after it again\n"},
+      {"the input ends instead", row + "1 2 3 4 5 6 7 8 9 10 y\n", 1,
+       "Value 11 of the min advancement is not a whole number from -2147483648 to 2147483647: "
+       "type it and the values after it again\n"
+       "End of input: nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("statgenterm");
+    std::istringstream in(dir.file("HERO.DAT") + " Hero\n" + c.values);
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::runstatgen(in, out, err, true), c.status);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(std::filesystem::exists(dir.file("HERO.DAT")), c.status == 0);
+    if (c.status == 0) {
+      statsread s = readstats(tools::slurp(dir.file("HERO.DAT")));
+      EXPECT_EQ(s.error, "");
+      EXPECT_EQ(s.base[2], 3);
+      EXPECT_EQ(s.base[10], 11);
+    }
   }
 }
 
