@@ -55,7 +55,12 @@ struct screenstate {
   int mode = 3;
   std::uint8_t vram[64000] = {};
   std::uint8_t dac[768] = {};
-  bool dirty = false;  // the window shows an older palette
+  bool dirty = false;  // the window shows an older screen or palette
+  // What the window shows, so that a frame like the last one is not drawn again: a game
+  // standing still then costs next to nothing.
+  std::uint8_t shownvram[64000] = {};
+  std::uint8_t showndac[768] = {};
+  bool shownvalid = false;
 };
 
 struct scriptstate {
@@ -187,6 +192,8 @@ void keyfromwindow(std::uint8_t byte) {
   if (m.on.keyboard) m.on.keyboard(byte);
 }
 
+void present();
+
 void updateclock(std::int64_t step) {
   if (m.isheadless) {
     m.clock.now_us += step;
@@ -198,14 +205,34 @@ void updateclock(std::int64_t step) {
   if (!m.opened) return;
   if (m.clock.now_us - m.clock.lastpump_us >= sdlpump_us) {
     m.clock.lastpump_us = m.clock.now_us;
-    sdl::pumpevents(keyfromwindow, quit);
+    if (sdl::pumpevents(keyfromwindow, quit)) {
+      m.screen.shownvalid = false;  // uncovered or resized: drawn again
+      m.screen.dirty = true;
+    }
   }
-  if (m.screen.dirty && m.screen.mode == 0x13 &&
-      m.clock.now_us - m.clock.lastpresent_us >= sdlframe_us) {
-    m.clock.lastpresent_us = m.clock.now_us;
-    m.screen.dirty = false;
-    sdl::present(m.screen.vram, m.screen.dac);
+  if (m.screen.dirty) present();
+}
+
+// The screen into the window when it differs from what the window shows, at most once a
+// shown frame (70 Hz); a change that comes sooner is shown when that time has come.
+void present() {
+  screenstate& sc = m.screen;
+  if (sc.mode != 0x13) return;
+  if (sc.shownvalid && std::memcmp(sc.vram, sc.shownvram, sizeof sc.vram) == 0 &&
+      std::memcmp(sc.dac, sc.showndac, sizeof sc.dac) == 0) {
+    sc.dirty = false;
+    return;
   }
+  if (m.clock.now_us - m.clock.lastpresent_us < sdlframe_us) {
+    sc.dirty = true;
+    return;
+  }
+  m.clock.lastpresent_us = m.clock.now_us;
+  sc.dirty = false;
+  std::memcpy(sc.shownvram, sc.vram, sizeof sc.vram);
+  std::memcpy(sc.showndac, sc.dac, sizeof sc.dac);
+  sc.shownvalid = true;
+  sdl::present(sc.vram, sc.dac);
 }
 
 // Time of the next interrupt: the next tick, or a tick's time when the timer is off.
@@ -345,6 +372,7 @@ std::int64_t wallclockseconds() {
 void setmode(int mode) {
   pollnow();
   m.screen.mode = mode;
+  m.screen.shownvalid = false;
   std::memset(m.screen.vram, 0, sizeof m.screen.vram);
   if (mode == 0x13) {
     if (!m.isheadless && m.opened && !sdl::haswindow()) {
@@ -381,10 +409,8 @@ void showframe(const std::uint8_t* pixels, int stride) {
     std::fflush(m.script.trace);
   }
   if (!m.isheadless && m.opened && m.screen.mode == 0x13) {
+    m.screen.dirty = true;
     updateclock(0);
-    m.clock.lastpresent_us = m.clock.now_us;
-    m.screen.dirty = false;
-    sdl::present(m.screen.vram, m.screen.dac);
   }
   pollnow();
 }

@@ -135,7 +135,8 @@ bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::strin
   return ok;
 }
 
-void pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
+bool pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
+  bool redraw = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -153,11 +154,15 @@ void pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
           for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
             if (w.held[sc]) sendkey(key, static_cast<SDL_Scancode>(sc), false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          redraw = true;
         break;
       default:
         break;
     }
   }
+  return redraw;
 }
 
 joystickreading readjoystick() {
