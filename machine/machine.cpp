@@ -48,7 +48,9 @@ struct clockstate {
   std::chrono::steady_clock::time_point realorigin;
   std::int64_t lastpump_us = -sdlpump_us;
   std::int64_t lastpresent_us = -sdlframe_us;
-  int unlookedpolls = 0;  // real backend: poll() calls since the clock was last read
+  // deliver() has nothing to do before this time (outside the timer handler): the next
+  // tick's, since an event of the script comes due only with a tick. 0: not known.
+  std::int64_t quietuntil_us = 0;
 };
 
 struct screenstate {
@@ -164,6 +166,7 @@ struct timerguard {
 // come right after that tick's interrupt.
 void deliver() {
   if (!m.clock.timerrunning) return;
+  if (!m.clock.intimer && m.clock.now_us < m.clock.quietuntil_us) return;
   for (;;) {
     std::int64_t elapsed = elapsedticks();
     if (m.script.next < m.script.events.size()) {
@@ -184,6 +187,9 @@ void deliver() {
       }
       continue;
     }
+    // Nothing is due: outside the handler the next tick is what ends the quiet.
+    m.clock.quietuntil_us =
+        m.clock.intimer ? 0 : m.clock.timerorigin_us + (static_cast<std::int64_t>(m.clock.delivered) + 1) * tick_us;
     return;
   }
 }
@@ -275,6 +281,7 @@ void configure() {
   m.script.startdir = std::filesystem::current_path(ec).string();
   const char* platform = std::getenv("KOLMA_PLATFORM");
   m.isheadless = platform && std::string(platform) == "headless";
+  detail::pollcountdown = m.isheadless ? 1 : pollsperlook;
   if (const char* input = std::getenv("KOLMA_INPUT"); input && *input) {
     std::ifstream in(input, std::ios::binary);
     if (!in) {
@@ -344,18 +351,24 @@ void starttimer() {
   m.clock.timerrunning = true;
   m.clock.timerorigin_us = m.clock.now_us;
   m.clock.delivered = 0;
+  m.clock.quietuntil_us = 0;
   deliver();  // the script's events of tick 0
 }
 
-void stoptimer() { m.clock.timerrunning = false; }
+void stoptimer() {
+  m.clock.timerrunning = false;
+  m.clock.quietuntil_us = 0;
+}
 
 std::uint32_t ticks() { return m.clock.delivered; }
 
-void poll() {
-  if (!m.isheadless && ++m.clock.unlookedpolls < pollsperlook) return;
-  m.clock.unlookedpolls = 0;
+namespace detail {
+int pollcountdown = 1;
+void pollslow() {
+  pollcountdown = m.isheadless ? 1 : pollsperlook;
   pollnow();
 }
+}  // namespace detail
 
 void idle() { waituntil(nextdue()); }
 
