@@ -317,32 +317,11 @@ TEST(Statgen, ReplacingTheFile) {
   // lets a truncating writer cut the old file off.
   std::string old;
   while (old.size() < 5261) old += "old line of an earlier statistics file\n";
-  struct Case {
-    const char* what;
-    bool protect, link, unprivileged;
-    long long limit;
-    int status;
-    const char* err;
-  } cases[] = {
-      {"a write-protected file is refused", true, false, true, -1, 1,
-       "Failed to open HERO.DAT\nReason: Permission denied\n"},
-      {"a full disk leaves the old file whole", false, false, false, 6000, 1,
-       "Failed to write HERO.DAT\nReason: File too large\n"},
-      {"a link's target gets the new file", false, true, false, -1, 0, ""},
-      {"the permissions stay", false, false, false, -1, 0, ""},
-  };
-  for (const Case& c : cases) {
+  for (const tools::replacecase& c : tools::replacecases("Failed to open HERO.DAT\nReason: Permission denied\n",
+                                                        "Failed to write HERO.DAT\nReason: File too large\n", 6000)) {
     SCOPED_TRACE(c.what);
     fixtures::gamedir dir("statgen");
-    fixtures::opentoeveryone(dir.path);
-    std::string real = c.link ? "data/HERO.DAT" : "HERO.DAT";
-    dir.write(real, old);
-    if (c.link) {
-      fixtures::opentoeveryone(dir.file("data"));
-      std::filesystem::create_symlink("data/HERO.DAT", dir.file("HERO.DAT"));
-    }
-    std::filesystem::permissions(dir.file(real), c.protect ? std::filesystem::perms(0444)
-                                                           : std::filesystem::perms(0604));
+    std::string real = tools::placeold(dir, c, "HERO.DAT", old);
     std::string input = goldenanswers;
     input.replace(0, 8, "HERO.DAT");
     auto r = runtool("statgen", {}, input, dir.path, c.unprivileged, c.limit);
@@ -353,13 +332,7 @@ TEST(Statgen, ReplacingTheFile) {
     } else {
       EXPECT_EQ(readstats(tools::slurp(dir.file(real))).error, "");
     }
-    EXPECT_EQ(std::filesystem::is_symlink(dir.file("HERO.DAT")), c.link);
-    EXPECT_EQ(std::filesystem::status(dir.file(real)).permissions(),
-              c.protect ? std::filesystem::perms(0444) : std::filesystem::perms(0604));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
-                            std::filesystem::directory_iterator()),
-              c.link ? 2 : 1)
-        << "no new file is left beside the old one";
+    tools::expectinplace(dir, c, "HERO.DAT", real);
   }
 }
 

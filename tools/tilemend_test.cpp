@@ -212,40 +212,16 @@ TEST(Tilemend, ReplacingTheMap) {
   const std::vector<std::uint8_t> broken = mapbytes(2, 3, 200);
   std::vector<std::uint8_t> mended = broken;
   mended[6786] = 0;
-  struct Case {
-    const char* what;
-    bool protect, link, unprivileged;
-    long long limit;
-    int status;
-    const char* err;
-  } cases[] = {
-      {"a write-protected map is refused", true, false, true, -1, 1,
-       "Unable to write TEST.MAP\nReason: Permission denied\n"},
-      {"a full disk leaves the old map whole", false, false, false, 4096, 1,
-       "Unable to write TEST.MAP\nReason: File too large\n"},
-      {"a link's target gets the repair", false, true, false, -1, 0, ""},
-      {"the permissions stay", false, false, false, -1, 0, ""},
-  };
-  for (const Case& c : cases) {
+  for (const tools::replacecase& c : tools::replacecases("Unable to write TEST.MAP\nReason: Permission denied\n",
+                                                        "Unable to write TEST.MAP\nReason: File too large\n", 4096)) {
     SCOPED_TRACE(c.what);
     fixtures::gamedir dir("tilemend");
-    fixtures::opentoeveryone(dir.path);
-    std::string real = c.link ? "maps/TEST.MAP" : "TEST.MAP";
-    dir.write(real, broken);
-    if (c.link) std::filesystem::create_symlink("maps/TEST.MAP", dir.file("TEST.MAP"));
-    std::filesystem::permissions(dir.file(real), c.protect ? std::filesystem::perms(0444)
-                                                           : std::filesystem::perms(0604));
+    std::string real = tools::placeold(dir, c, "TEST.MAP", std::string(broken.begin(), broken.end()));
     auto r = runtool("tilemend", {"TEST.MAP"}, "", dir.path, c.unprivileged, c.limit);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(bytesof(dir.file(real)), c.status ? broken : mended);
-    EXPECT_EQ(std::filesystem::is_symlink(dir.file("TEST.MAP")), c.link);
-    EXPECT_EQ(std::filesystem::status(dir.file(real)).permissions(),
-              c.protect ? std::filesystem::perms(0444) : std::filesystem::perms(0604));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
-                            std::filesystem::directory_iterator()),
-              c.link ? 2 : 1)
-        << "no new file is left beside the old one";
+    tools::expectinplace(dir, c, "TEST.MAP", real);
   }
 }
 
