@@ -4,6 +4,8 @@
 
 namespace kolma {
 
+std::uint8_t menuenabled = 1;
+
 void systemmenu() {}
 void partymenu() {}
 void titlemenu() {}

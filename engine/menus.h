@@ -6,6 +6,9 @@
 
 namespace kolma {
 
+// 0 keeps the party menu shut (DISABLEMENU); 1 lets button 4 open it.
+extern std::uint8_t menuenabled;
+
 // The system menu, opened from the map by button 3.
 void systemmenu();
 // The party menu, opened from the map by button 4.
