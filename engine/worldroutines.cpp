@@ -256,10 +256,7 @@ void callenemyroutine() { callwith(runenemyscript); }
 // A chained event always runs in the map's code: from a map event that is where the
 // caller already stands; from another script it continues there as a map caller would.
 void chaineventroutine() {
-  std::uint16_t n = callarguments();
-  if (n >= mapscripts.count || mapscripts.ofs[n] >= mapscripts.codesize) return;
-  setcodebase(&mapscripts, n);
-  codeptr = mapscripts.ofs[n];
+  continueat(mapscripts, callarguments());
 }
 
 void waitroutine() {
