@@ -469,6 +469,7 @@ void runhookevent(std::uint16_t n) {
   std::int32_t savednumber = scriptnumber;
   std::uint32_t savedptr = codeptr;
   std::uint8_t savedstop = stopscript;
+  stopscript = 0;  // a stop pending in the interrupted block is not the event's
   runevent(n);
   setcodebase(savedbase, savednumber);
   codeptr = savedptr;
