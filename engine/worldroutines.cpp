@@ -246,6 +246,15 @@ void boxfadeinroutine() { boxfade(false); }
 
 void hookretraceroutine() { view.hookretrace = lowbyte(arg()); }
 
+// The parallax of the map header, as a map load sets it: one multiplier and one divisor
+// for both axes.
+void alterparallaxroutine() {
+  std::int32_t mode = arg(), mult = arg(), div = arg();
+  view.parallaxc = lowbyte(mode);
+  view.pmultx = view.pmulty = lowbyte(mult);
+  view.pdivx = view.pdivy = lowbyte(div);
+}
+
 // Script flow.
 
 void calleventroutine() { callwith(runevent); }

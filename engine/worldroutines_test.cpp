@@ -564,6 +564,19 @@ TEST(MapPaletteGradient, WhichTableAndTheScreenSwitch) {
   EXPECT_EQ(boxtable[0], 141);
 }
 
+TEST(AlterParallax, SetsTheViewAsTheMapHeaderDoes) {
+  kcblock b;
+  b.script().end();
+  b.script().call(14, args({e(3), e(2), e(261)})).end();
+  world w(b);
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(view.parallaxc, 3);
+  EXPECT_EQ(view.pmultx, 2);
+  EXPECT_EQ(view.pmulty, 2);
+  EXPECT_EQ(view.pdivx, 5);
+  EXPECT_EQ(view.pdivy, 5);
+}
+
 TEST(StringArguments, ALongOneIsCutToItsBufferAndTheNextStatementRuns) {
   std::string longname(300, 'M');
   kcblock b;
