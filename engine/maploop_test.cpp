@@ -123,10 +123,9 @@ TEST(NewGame, WithTheLeaveFlagSetResetsThePlayStateAndReturns) {
   EXPECT_EQ(view.xwin, 77);  // the camera is not a reset
 }
 
-TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
-  fixtures::kcblock event0;
-  event0.script().call(61).end();  // EXIT
-  worldgame g(event0);
+// A new game on TEST.MAP on a headless machine, without fades: its fatal message, and the
+// ticks it took in *ticks.
+std::string headlessnewgame(std::uint32_t* ticks = nullptr) {
   ::setenv("KOLMA_PLATFORM", "headless", 1);
   ::unsetenv("KOLMA_INPUT");
   machine::configure();
@@ -135,16 +134,24 @@ TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
   fade = 0;
   std::uint32_t before = machine::ticks();
   std::string message = fatalmessage([] { newgame("TEST.MAP"); });
-  std::uint32_t after = machine::ticks();
+  if (ticks) *ticks = machine::ticks() - before;
   removetimer();
   machine::close();
   fade = 1;
-  EXPECT_EQ(message, "");
+  return message;
+}
+
+TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
+  fixtures::kcblock event0;
+  event0.script().call(61).end();  // EXIT
+  worldgame g(event0);
+  std::uint32_t ticks = 0;
+  EXPECT_EQ(headlessnewgame(&ticks), "");
   EXPECT_EQ(leaveflag, 1);
   EXPECT_STREQ(maptables.mapname, "TEST.MAP");
   EXPECT_EQ(entityend, 8);
   EXPECT_EQ(entityslots[0].locx, fixtures::samplemap().startx);
-  EXPECT_EQ(after - before, 1u);
+  EXPECT_EQ(ticks, 1u);
   leaveflag = 0;
 }
 
@@ -154,17 +161,7 @@ TEST(MapLoop, ThePlayTimesHundredthsStartWithTheLoop) {
   fixtures::kcblock event0;
   event0.script().call(36, fixtures::k(20)).call(61).end();  // WAIT(20), EXIT
   worldgame g(event0);
-  ::setenv("KOLMA_PLATFORM", "headless", 1);
-  ::unsetenv("KOLMA_INPUT");
-  machine::configure();
-  machine::open();
-  installtimer();
-  fade = 0;
-  std::string message = fatalmessage([] { newgame("TEST.MAP"); });
-  removetimer();
-  machine::close();
-  fade = 1;
-  EXPECT_EQ(message, "");
+  EXPECT_EQ(headlessnewgame(), "");
   EXPECT_EQ(playtime.hundredths, 1) << "one tick of the loop";
   EXPECT_EQ(playtime.seconds, 0);
   leaveflag = 0;

@@ -205,12 +205,19 @@ TEST(Render, MaskedLayer1DrawsWhatThePlainOneDraws) {
   EXPECT_EQ(scene(true, true), scene(false, true));
 }
 
-TEST(Render, ForegroundLockZeroKeepsLayer1AtItsOwnCamera) {
+// FOREGROUNDLOCK 0 with the camera at XWIN and layer 1's own at XWIN1, and a layer-1 tile
+// in cell (1, 0).
+void unlockedforeground(std::int32_t xwin, std::int32_t xwin1) {
   makeworld();
   view.cameratracking = 0;
-  view.xwin = 160;
+  view.xwin = xwin;
+  view.xwin1 = xwin1;
   view.foregroundlock = 0;
   setlayer1(1, 0, 9);
+}
+
+TEST(Render, ForegroundLockZeroKeepsLayer1AtItsOwnCamera) {
+  unlockedforeground(160, 0);
   renderframe();
   EXPECT_EQ(pixel(16 + 16 + 4, 20), 9);
   EXPECT_EQ(pixel(16 + 4, 20), layer0colour(10, 0));
@@ -219,11 +226,7 @@ TEST(Render, ForegroundLockZeroKeepsLayer1AtItsOwnCamera) {
 // A frame at a given camera (the shaken ones) draws layer 1 at that camera whatever
 // FOREGROUNDLOCK says, and with PARALLAXC 2 or 3 draws the figures only while DRAWPARTY is set.
 TEST(Render, AFrameAtAGivenCameraKeepsItsOwnRules) {
-  makeworld();
-  view.cameratracking = 0;
-  view.foregroundlock = 0;
-  view.xwin1 = 160;
-  setlayer1(1, 0, 9);
+  unlockedforeground(0, 160);
   renderat(0, 0);
   EXPECT_EQ(pixel(16 + 16 + 4, 20), 9);
   struct row {

@@ -24,6 +24,7 @@
 #include "engine/palette.h"
 #include "engine/party.h"
 #include "engine/playermove.h"
+#include "engine/random.h"
 #include "engine/render.h"
 #include "engine/scriptfile.h"
 #include "engine/startup.h"
@@ -220,14 +221,20 @@ TEST(CallEvent, ArgumentsBeyondTenAreEvaluatedButNotStored) {
   kcblock b;
   b.script().end();
   bytes list{11};
-  for (int i = 0; i < 12; ++i) list = cat({list, k(i == 0 ? 2 : 100 + i)});
+  for (int i = 0; i < 11; ++i) list = cat({list, k(i == 0 ? 2 : 100 + i)});
+  list = cat({list, expr(var2(0, k(1), k(1000)))});  // the twelfth: RANDOM(1, 1000)
   b.script().call(24, list).set(0, bc::asgset, k(1)).end();
   b.script().end();
   world w(b);
   for (std::int32_t& a : callargs) a = -1;
+  seedrandom(5);
+  randomnumber();
+  std::int32_t second = randomnumber();
+  seedrandom(5);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(callargs[0], 101);
   EXPECT_EQ(callargs[9], 110);
+  EXPECT_EQ(randomnumber(), second) << "the dropped RANDOM drew its number";
   EXPECT_EQ(letters[0], 1) << "the statement after the call is intact";
 }
 
