@@ -4,6 +4,7 @@
 
 #include "engine/entity.h"
 #include "engine/entityspeed.h"
+#include "engine/mapcells.h"
 #include "engine/party.h"
 
 namespace kolma {
@@ -21,6 +22,7 @@ void entitiestick() {
 void entityupdate(int) {}
 
 int entityat(std::int32_t column, std::int32_t row) {
+  if (!insidemap(column, row)) return 0;  // no figure counts off the map
   for (int slot = 5; slot < entityend && slot < numentityslots; ++slot)
     if (entityslots[slot].locx == column && entityslots[slot].locy == row) return slot;
   return 0;
