@@ -5,24 +5,19 @@
 namespace kolma {
 namespace {
 
-TEST(EntityFrame, FacingWalkPhaseAndSpecialFrame) {
-  struct { int facing, moving, walkframe, special, frame; } cases[] = {
-      {0, 0, 0, 0, 0},    {1, 0, 30, 0, 5},   {2, 0, 0, 0, 10},  {3, 0, 65, 0, 15},
-      {3, 4, 65, 0, 19},  {0, 1, 10, 0, 0},   {0, 1, 11, 0, 1},  {0, 1, 20, 0, 1},
-      {0, 1, 21, 0, 2},   {0, 1, 31, 0, 1},   {0, 1, 41, 0, 0},  {0, 1, 51, 0, 3},
-      {0, 1, 61, 0, 4},   {0, 1, 71, 0, 3},   {0, 1, 79, 0, 3},  {2, 3, 25, 7, 7},
-      {1, 0, 0, 7, 7},
-  };
-  for (auto c : cases) {
-    entity& e = entityslots[7];
-    e = entity{};
-    e.facing = static_cast<std::uint8_t>(c.facing);
-    e.moving = static_cast<std::uint8_t>(c.moving);
-    e.walkframe = static_cast<std::uint8_t>(c.walkframe);
-    e.specialframe = static_cast<std::uint8_t>(c.special);
-    EXPECT_EQ(entityframe(7), c.frame) << "facing " << c.facing << " moving " << c.moving
-                                       << " walkframe " << c.walkframe;
-  }
+// The frame rule itself is spriteframe's; here the slot's own fields reach it.
+TEST(EntityFrame, TheSlotsFieldsChooseTheFrame) {
+  entity& e = entityslots[7];
+  e = entity{};
+  e.facing = 3, e.walkframe = 65;
+  EXPECT_EQ(entityframe(7), 15);
+  e.moving = 4;
+  EXPECT_EQ(entityframe(7), 19);
+  e.specialframe = 7;
+  EXPECT_EQ(entityframe(7), 7);
+  EXPECT_EQ(entityframe(101), 0);
+  EXPECT_EQ(entityframe(-1), 0);
+  e = entity{};
 }
 
 int updates = 0;
@@ -62,6 +57,71 @@ TEST(PixelAdvance, MovesByDirectionAndWrapsTheWalkCounter) {
     EXPECT_EQ(e.movecount, c.moving ? 14 : 15);
     EXPECT_EQ(e.walkframe, c.moving ? 0 : 79);
   }
+}
+
+TEST(StepStart, FirstPixelFacingAndDestinationTile) {
+  struct { const char* name; int dir, x, y, facing, locx, locy; } cases[] = {
+      {"down", 1, 160, 81, 0, 10, 6},  {"up", 2, 160, 79, 1, 10, 4},
+      {"right", 3, 161, 80, 2, 11, 5}, {"left", 4, 159, 80, 3, 9, 5},
+  };
+  for (auto c : cases) {
+    entity e;
+    e.x = 160, e.y = 80, e.locx = 10, e.locy = 5, e.facing = 1, e.walkframe = 33;
+    startstep(e, c.dir);
+    EXPECT_EQ(e.x, c.x) << c.name;
+    EXPECT_EQ(e.y, c.y) << c.name;
+    EXPECT_EQ(e.facing, c.facing) << c.name;
+    EXPECT_EQ(e.moving, c.dir) << c.name;
+    EXPECT_EQ(e.movecount, 15) << c.name;
+    EXPECT_EQ(e.locx, c.locx) << c.name;
+    EXPECT_EQ(e.locy, c.locy) << c.name;
+    EXPECT_EQ(e.walkframe, 33) << c.name;  // the walk counter goes on from where it was
+  }
+}
+
+TEST(StepStart, OtherDirectionsLeaveTheFigure) {
+  for (int dir : {0, 5, 255}) {
+    entity e;
+    e.x = 32, e.y = 48, e.locx = 2, e.locy = 3, e.facing = 2;
+    startstep(e, dir);
+    EXPECT_EQ(e.x, 32) << dir;
+    EXPECT_EQ(e.y, 48) << dir;
+    EXPECT_EQ(e.facing, 2) << dir;
+    EXPECT_EQ(e.moving, 0) << dir;
+    EXPECT_EQ(e.movecount, 0) << dir;
+    EXPECT_EQ(e.locx, 2) << dir;
+  }
+}
+
+TEST(StepStart, AStepStartedAndAdvancedEndsOnTheNextTile) {
+  entity e;
+  e.x = 64, e.y = 64, e.locx = 4, e.locy = 4;
+  startstep(e, 3);
+  while (e.movecount > 0) advancepixel(e);
+  EXPECT_EQ(e.x, 16 * e.locx);
+  EXPECT_EQ(e.y, 16 * e.locy);
+  EXPECT_EQ(e.locx, 5);
+}
+
+TEST(SpeedGate, ThePartyMoveMemberGatesTheLeader) {
+  // Speed 2: two waiting ticks counted in the leader's record, then an update that
+  // starts from a cleared count.
+  entityslots[0] = entity{};
+  entityslots[0].speed = 2;
+  int counts[4];
+  for (int& c : counts) {
+    partymovespeed();
+    c = entityslots[0].speedcount;
+  }
+  EXPECT_EQ(counts[0], 1);
+  EXPECT_EQ(counts[1], 2);
+  EXPECT_EQ(counts[2], 0);
+  EXPECT_EQ(counts[3], 1);
+  entityslots[0].speed = 9;
+  entityslots[0].speedcount = 3;
+  partymovespeed();
+  EXPECT_EQ(entityslots[0].speedcount, 3);  // speeds above 7 run nothing
+  entityslots[0] = entity{};
 }
 
 }  // namespace

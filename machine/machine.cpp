@@ -362,6 +362,11 @@ void stoptimer() {
 
 std::uint32_t ticks() { return m.clock.delivered; }
 
+std::uint32_t dueticks() {
+  std::int64_t elapsed = elapsedticks();
+  return elapsed < 0 ? 0 : static_cast<std::uint32_t>(elapsed);
+}
+
 namespace detail {
 int pollcountdown = 1;
 void pollslow() {

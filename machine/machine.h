@@ -46,6 +46,9 @@ void settimerhandler(void (*handler)());                      // nullptr: off
 void starttimer();
 void stoptimer();
 std::uint32_t ticks();  // ticks delivered since starttimer()
+// Ticks fallen due since starttimer(), delivered or not: they go on while the timer
+// handler runs and holds its own ticks back.
+std::uint32_t dueticks();
 
 // The delivery point between two statements: the real backend reads its clock on every
 // few calls only, the headless one advances its virtual clock a step at each. Its quick

@@ -12,12 +12,17 @@
 #include "engine/config.h"
 #include "engine/fatal.h"
 #include "engine/icons.h"
+#include "engine/interpreter.h"
 #include "engine/itemtables.h"
 #include "engine/loaddata.h"
+#include "engine/mapfile.h"
+#include "engine/mapstate.h"
 #include "engine/palettefiles.h"
 #include "engine/pictures.h"
+#include "engine/scriptfile.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
+#include "fixtures/sampleworld.h"
 #include "sample/samplegame.h"
 
 namespace {
@@ -168,6 +173,89 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   // A black or one-coloured screen packs into a few hundred bytes; the drawn map does not.
   ASSERT_TRUE(fs::exists(shot)) << output;
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
+}
+
+// The maps' events, as kcc compiled them from the game directory's sources, name the
+// cells the world puts there: the sign's event turns the bed into flowers, and each door
+// leads to a free cell beside the other door.
+TEST(SampleGame, TheCompiledEventsFitTheMaps) {
+  using namespace fixtures;
+  ingame here;
+  kolma::config = kolma::setupconfig{};
+  kolma::config.sounddevice = 3;
+  kolma::allocbuffers();
+  auto cell = [](int x, int y) { return static_cast<std::size_t>(y * kolma::map.width + x); };
+  try {
+    kolma::readmapfile(samplemapname, gamefile(samplemapname));
+    EXPECT_GE(kolma::mapscripts.count, 3u) << "test.kc compiled into TEST.MAP";
+    EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::soil);
+    kolma::runevent(2);
+    EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::flowers);
+    EXPECT_FALSE(kolma::buffers.infolayer[cell(meadowdoor.x - 1, meadowdoor.y)] & 1);
+    kolma::readmapfile(townmapname, gamefile(townmapname));
+    EXPECT_GE(kolma::mapscripts.count, 2u) << "town.kc compiled into TOWN.MAP";
+    EXPECT_FALSE(kolma::buffers.infolayer[cell(towngate.x + 1, towngate.y)] & 1);
+  } catch (const kolma::FatalExit& e) {
+    FAIL() << e.message;
+  }
+  std::string meadow = fixtures::readtext(gamedir + "/test.kc"), town = fixtures::readtext(gamedir + "/town.kc");
+  EXPECT_NE(meadow.find("MAPSWITCH(\"TOWN.MAP\", " + std::to_string(towngate.x + 1) + ", " +
+                        std::to_string(towngate.y) + ","),
+            std::string::npos);
+  EXPECT_NE(town.find("MAPSWITCH(\"TEST.MAP\", " + std::to_string(meadowdoor.x - 1) + ", " +
+                      std::to_string(meadowdoor.y) + ","),
+            std::string::npos);
+}
+
+// On the map the controls are read by the party's update: Alt+X ends the game there.
+TEST(SampleGame, AltXEndsTheGameFromTheMap) {
+  fixtures::gamedir scratch("samplealtx");
+  scratch.write("input.txt", "150 down 56\n151 down 45\n");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
+  call.dir = scratch.path;
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"),
+               "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_EQ(r.status, 255) << r.out;
+  EXPECT_NE(r.out.find("Exiting: ALT-X pressed. \n"), std::string::npos) << r.out;
+}
+
+// The play command's walk: the sign's bed blooms with a chime, the door leads into the
+// town with its own music, and each stop of the walk has its screenshot.
+TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
+  namespace fs = std::filesystem;
+  fixtures::gamedir scratch("samplewalk");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
+  call.dir = scratch.path;  // the walk's screenshots are written here
+  call.env = {{"KOLMA_PLATFORM=headless", std::string("KOLMA_INPUT=") + KOLMA_SOURCE_DIR + "/sample/walk.txt",
+               "KOLMA_SOUNDLOG=" + scratch.file("sound.log"), "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_EQ(r.status, 255) << r.out;
+  std::string log = fixtures::readtext(scratch.file("sound.log"));
+  std::vector<std::string> wanted = {"music THEME.MOD", "effect 6 ", "effect 5 ", "stop THEME.MOD",
+                                     "music TOWN.MOD"};
+  std::size_t at = 0;
+  for (const std::string& w : wanted) {
+    std::size_t found = log.find(w, at);
+    EXPECT_NE(found, std::string::npos) << "no \"" << w << "\" in its place in:\n" << log;
+    if (found != std::string::npos) at = found + w.size();
+  }
+  EXPECT_EQ(log.find("effect 6 ", log.find("effect 6 ") + 1), std::string::npos)
+      << "the sign was read more than once:\n" << log;
+  std::vector<std::uintmax_t> sizes;
+  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-town-well.png"}) {
+    ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
+    sizes.push_back(fs::file_size(scratch.file(shot)));
+    EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
+  }
+  EXPECT_NE(fixtures::readtext(scratch.file("01-meadow.png")), fixtures::readtext(scratch.file("02-sign.png")))
+      << "the hero did not step";
+  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("05-town-well.png")))
+      << "the hero did not walk in the town";
 }
 
 }  // namespace
