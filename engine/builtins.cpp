@@ -11,7 +11,9 @@
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
+#include "engine/partyroutines.h"
 #include "engine/startup.h"
+#include "engine/textroutines.h"
 
 namespace kolma {
 
@@ -63,6 +65,9 @@ constexpr builtroutine built[] = {
     {19, enforceanimationroutine},  // ENFORCEANIMATION
     {50, readcontrols},             // READCONTROLS
     {70, newgameroutine},           // NEWGAME
+    // Dialogue boxes and the party.
+    {3, addcharacterroutine},  // ADDCHARACTER
+    {6, textroutine},          // TEXT
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =
