@@ -11,6 +11,7 @@
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
+#include "engine/partymove.h"
 #include "engine/partyroutines.h"
 #include "engine/startup.h"
 #include "engine/textroutines.h"
@@ -106,6 +107,10 @@ constexpr builtroutine built[] = {
     // Dialogue boxes and the party.
     {3, addcharacterroutine},  // ADDCHARACTER
     {6, textroutine},          // TEXT
+    // Scripted walks.
+    {73, partymoveroutine},         // PARTYMOVE
+    {74, entitymoveroutine},        // ENTITYMOVE
+    {77, entitymovescriptroutine},  // ENTITYMOVESCRIPT
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =
