@@ -8,9 +8,11 @@
 
 #include "bytecode/builtins.h"
 #include "engine/controls.h"
+#include "engine/enemies.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
+#include "engine/scriptdraw.h"
 #include "engine/startup.h"
 
 namespace kolma {
@@ -63,6 +65,22 @@ constexpr builtroutine built[] = {
     {19, enforceanimationroutine},  // ENFORCEANIMATION
     {50, readcontrols},             // READCONTROLS
     {70, newgameroutine},           // NEWGAME
+    // The script drawing layer, its pictures, and the enemy slots.
+    {51, kcputpcxroutine},         // KCPUTPCX
+    {54, kcloadpcxroutine},        // KCLOADPCX
+    {55, kcblitimageroutine},      // KCBLITIMAGE
+    {57, kcclearroutine},          // KCCLEAR
+    {58, kcclearregionroutine},    // KCCLEARREGION
+    {60, kctblitimageroutine},     // KCTBLITIMAGE
+    {65, kcblittileroutine},       // KCBLITTILE
+    {66, sysclearscreenroutine},   // SYS_CLEARSCREEN
+    {67, sysdisplaypcxroutine},    // SYS_DISPLAYPCX
+    {69, vgadumproutine},          // VGADUMP
+    {79, kcloadrawroutine},        // KCLOADRAW
+    {80, kcrectroutine},           // KCRECT
+    {86, getenemyroutine},         // GETENEMY
+    {87, cycleenemyanimroutine},   // CYCLEENEMYANIM
+    {89, kcdrawenemyroutine},      // KCDRAWENEMY
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =
