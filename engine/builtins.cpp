@@ -13,7 +13,9 @@
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
 #include "engine/scriptdraw.h"
+#include "engine/partyroutines.h"
 #include "engine/startup.h"
+#include "engine/textroutines.h"
 
 namespace kolma {
 
@@ -81,6 +83,9 @@ constexpr builtroutine built[] = {
     {86, getenemyroutine},         // GETENEMY
     {87, cycleenemyanimroutine},   // CYCLEENEMYANIM
     {89, kcdrawenemyroutine},      // KCDRAWENEMY
+    // Dialogue boxes and the party.
+    {3, addcharacterroutine},  // ADDCHARACTER
+    {6, textroutine},          // TEXT
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =

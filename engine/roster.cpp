@@ -2,6 +2,7 @@
 #include "engine/roster.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "engine/party.h"
 #include "engine/pictures.h"
 #include "engine/playermove.h"
+#include "engine/random.h"
+#include "engine/randrange.h"
 
 namespace kolma {
 
@@ -21,6 +24,7 @@ namespace {
 constexpr const char* partyfile = "PARTY.DAT";
 constexpr std::size_t dosnamebytes = 13;  // an 8.3 name and its NUL
 constexpr std::size_t statsline = 98;     // the statistics lines are read through 99 bytes
+constexpr std::size_t levelline = 110;    // ... and through 111 at a level-up
 
 dostext openparty() {
   std::optional<dostext> f = opendostext(partyfile);
@@ -118,6 +122,75 @@ void addcharacter(int n) {
   std::string cr2 = token(f, dosnamebytes);
   if (!readportrait(cr2, buffers.cr2bank.data() + position * portraitbytes))
     fatal("addcharacter(): CR2 file not found");
+}
+
+// The next gain pair of a level-up line: one random draw between its minimum and maximum.
+std::int32_t readgain(dostext& f) {
+  std::int32_t lo = number(f);
+  std::int32_t hi = number(f);
+  return randrange(lo, hi);
+}
+
+bool levelup(int c) {
+  if (c < 0 || c >= rostersize) return false;
+  character& ch = roster[c];
+  dostext party = openparty();
+  std::int32_t count = partycount(party);
+  if (c >= count) fatal("levelup(): roster index out of range");
+  std::string file;
+  for (int i = 0; i <= c; ++i) {
+    token(party, dosnamebytes);
+    token(party, dosnamebytes);
+    file = token(party, dosnamebytes);
+  }
+  std::optional<dostext> s = opendostext(file);
+  if (!s) fatal("Could not open character DAT file.");
+  skipline(*s, levelline);
+  skipline(*s, levelline);
+  std::int32_t level = ch.level + 1;
+  for (std::int32_t i = 0; i < level && s->pos < s->text.size(); ++i) skipline(*s, levelline);
+  char threshold[120] = {};
+  if (!readtoken(*s, threshold, sizeof threshold)) {
+    // No line for this level: the level stays and no threshold is left to cross, so the
+    // callers' repetition ends here.
+    ch.nextxp = std::numeric_limits<std::int32_t>::max();
+    return false;
+  }
+  ch.level = level;
+  ch.nextxp = decimal(threshold);
+  std::int32_t hp = readgain(*s);
+  ch.maxhp += hp;
+  ch.curhp += hp;
+  std::int32_t mp = readgain(*s);
+  ch.maxmp += mp;
+  ch.curmp += mp;
+  for (auto field : {&character::str, &character::end, &character::basemag, &character::basemgr,
+                     &character::basehit, &character::basedod, &character::basembl,
+                     &character::basefer, &character::baserea})
+    ch.*field += readgain(*s);
+  calcstats();
+  return true;
+}
+
+namespace {
+// The roster index of party position k (a number outside the roster counts as the first).
+int memberindex(int k) {
+  int n = partyorder[k];
+  return n >= 1 && n <= rostersize ? n - 1 : 0;
+}
+bool memberdead(int k) { return roster[memberindex(k)].status == 1; }
+}  // namespace
+
+int randommember() {
+  if (numchars == 1) return memberdead(0) ? -1 : memberindex(0);
+  if (numchars < 1) return -1;
+  int dead = 0;
+  for (int k = 0; k < numchars && k < maxparty; ++k) dead += memberdead(k);
+  if (dead >= numchars) return -1;
+  for (;;) {
+    int k = randomnumber() % numchars;
+    if (!memberdead(k)) return memberindex(k);
+  }
 }
 
 void calcstats() {
