@@ -40,7 +40,8 @@ struct argument {
 
 // A string argument: one that a handler opens names a file of the sweep's game.
 std::string stringargument(const bc::builtin& b, int k) {
-  if (std::string_view(b.name) == "NEWGAME") return fixtures::samplemapname;
+  std::string_view name = b.name;
+  if (name == "NEWGAME" || name == "MAPSWITCH") return fixtures::samplemapname;
   return "S" + std::to_string(b.number) + "_" + std::to_string(k);
 }
 

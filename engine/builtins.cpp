@@ -15,6 +15,7 @@
 #include "engine/scriptdraw.h"
 #include "engine/partyroutines.h"
 #include "engine/startup.h"
+#include "engine/worldroutines.h"
 #include "engine/textroutines.h"
 
 namespace kolma {
@@ -66,7 +67,44 @@ constexpr builtroutine built[] = {
     {bytecode::biquit, quitroutine},
     {19, enforceanimationroutine},  // ENFORCEANIMATION
     {50, readcontrols},             // READCONTROLS
-    {70, newgameroutine},           // NEWGAME
+    // Maps, the world, the picture, script flow and sound.
+    {1, mapswitchroutine},            // MAPSWITCH
+    {2, warproutine},                 // WARP
+    {4, soundeffectroutine},          // SOUNDEFFECT
+    {7, alterftileroutine},           // ALTERFTILE
+    {8, alterbtileroutine},           // ALTERBTILE
+    {11, playmusicroutine},           // PLAYMUSIC
+    {12, stopmusicroutine},           // STOPMUSIC
+    {15, fadeinroutine},              // FADEIN
+    {16, fadeoutroutine},             // FADEOUT
+    {23, chaineventroutine},          // CHAINEVENT
+    {24, calleventroutine},           // CALLEVENT
+    {26, earthquakeroutine},          // EARTHQUAKE
+    {27, savemenuroutine},            // SAVEMENU
+    {28, enablesaveroutine},          // ENABLESAVE
+    {29, disablesaveroutine},         // DISABLESAVE
+    {32, redrawroutine},              // REDRAW
+    {34, disablemenuroutine},         // DISABLEMENU
+    {35, enablemenuroutine},          // ENABLEMENU
+    {36, waitroutine},                // WAIT
+    {37, setfaceroutine},             // SETFACE
+    {38, mappalettegradientroutine},  // MAPPALETTEGRADIENT
+    {39, boxfadeoutroutine},          // BOXFADEOUT
+    {40, boxfadeinroutine},           // BOXFADEIN
+    {43, changezoneroutine},          // CHANGEZONE
+    {48, palettemorphroutine},        // PALETTEMORPH
+    {52, hooktimerroutine},           // HOOKTIMER
+    {53, hookretraceroutine},         // HOOKRETRACE
+    {64, resettimerroutine},          // RESETTIMER
+    {68, oldstartupmenuroutine},      // OLDSTARTUPMENU
+    {70, newgameroutine},             // NEWGAME
+    {71, loadmenuroutine},            // LOADMENU
+    {72, delayroutine},               // DELAY
+    {75, autoonroutine},              // AUTOON
+    {76, autooffroutine},             // AUTOOFF
+    {83, calleffectroutine},          // CALLEFFECT
+    {84, callstartuproutine},         // CALLSTARTUP
+    {85, callenemyroutine},           // CALLENEMY
     // The script drawing layer, its pictures, and the enemy slots.
     {51, kcputpcxroutine},         // KCPUTPCX
     {54, kcloadpcxroutine},        // KCLOADPCX

@@ -2,6 +2,7 @@
 #include "engine/entityspeed.h"
 
 #include "engine/mapentities.h"
+#include "engine/partymove.h"
 #include "engine/pictures.h"
 #include "engine/playermove.h"
 
@@ -37,6 +38,23 @@ void playerspeed() {
 }
 
 void entityspeed(int slot) { gatedupdate(slot, entityupdate); }
+
+void partymovespeed() {
+  gatedupdate(0, [](int) { partymoveupdate(); });
+}
+
+void startstep(entity& e, int dir) {
+  if (dir < 1 || dir > 4) return;
+  e.facing = static_cast<std::uint8_t>(dir - 1);
+  e.moving = static_cast<std::uint8_t>(dir);
+  e.movecount = 15;
+  switch (dir) {
+    case 1: ++e.y, ++e.locy; break;
+    case 2: --e.y, --e.locy; break;
+    case 3: ++e.x, ++e.locx; break;
+    case 4: --e.x, --e.locx; break;
+  }
+}
 
 void advancepixel(entity& e) {
   switch (e.moving) {

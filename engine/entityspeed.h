@@ -20,6 +20,13 @@ void gatedupdate(int slot, void (*update)(int slot));
 
 void playerspeed();          // slot 0, playerupdate
 void entityspeed(int slot);  // that slot, entityupdate
+void partymovespeed();       // slot 0, partymoveupdate
+
+// Starts a step in direction `dir` (1 down, 2 up, 3 right, 4 left): the first pixel at
+// once, the facing of that direction, `moving` and `movecount` 15, and the destination
+// tile in `locx` or `locy`, so that the tile counts as held from the first pixel. Any
+// other direction leaves the figure as it is.
+void startstep(entity& e, int dir);
 
 // One pixel of a figure's step in progress, and the walk counter with it.
 void advancepixel(entity& e);

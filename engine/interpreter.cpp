@@ -23,6 +23,7 @@ const scriptblock* codebase = nullptr;
 std::uint32_t codeptr = 0;
 std::int32_t scriptnumber = 0;
 std::uint8_t stopscript = 0;
+std::uint32_t mapcodeepoch = 0;
 std::int64_t statementbudget = -1;
 argrecorder recordargument = nullptr;
 
@@ -35,6 +36,11 @@ cursor codestart = nullptr;
 cursor codeend = nullptr;
 int blockdepth = 0;
 int exprdepth = 0;
+// The map code's epoch when the running script started.
+std::uint32_t runningepoch = 0;
+
+// The running script is a map event whose code has since been replaced.
+inline bool abandoned() { return codebase == &mapscripts && runningepoch != mapcodeepoch; }
 
 [[noreturn]] void scripterror(const char* what) {
   fatal(std::string("*error* ") + what + " in " + scriptname() + ".");
@@ -308,8 +314,9 @@ cursor runblock(cursor p) {
   depthguard guard(blockdepth, maxblockdepth);
   for (;;) {
     betweenstatements();
-    if (stopscript) {
-      stopscript = 0;
+    if (stopscript) [[unlikely]] {
+      // An abandoned script keeps the stop, so that each of its blocks ends in turn.
+      if (!abandoned()) stopscript = 0;
       return p;
     }
     switch (next(p)) {
@@ -346,8 +353,17 @@ void runscript(const scriptblock& block, std::uint16_t n) {
   setcodebase(&block, n);
   if (block.ofs[n] >= block.codesize) scripterror("Script starts outside the code");
   codeptr = block.ofs[n];
+  std::uint32_t savedepoch = runningepoch;
+  runningepoch = mapcodeepoch;
   execblock();
+  bool wasabandoned = abandoned();
+  runningepoch = savedepoch;
   setcodebase(savedbase, savednumber);
+  // The caller goes on, unless it is a map event whose code went with the same switch.
+  if (abandoned())
+    stopscript = 1;
+  else if (wasabandoned)
+    stopscript = 0;
 }
 
 }  // namespace
@@ -446,7 +462,7 @@ void runhookevent(std::uint16_t n) {
   runevent(n);
   setcodebase(savedbase, savednumber);
   codeptr = savedptr;
-  stopscript = savedstop;
+  stopscript = abandoned() ? 1 : savedstop;
 }
 
 void runstartup() {

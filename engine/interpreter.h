@@ -27,6 +27,10 @@ extern std::int32_t scriptnumber;
 void setcodebase(const scriptblock* block, std::int32_t number);
 // Set by MAPSWITCH and EXIT: the innermost statement loop clears it and returns.
 extern std::uint8_t stopscript;
+// Counts the loads of map event code. A map event whose code was replaced while it ran
+// (a MAPSWITCH inside it or inside a script it called) ends at its next stop instead of
+// reading the new map's bytes, and so does every map event that called it.
+extern std::uint32_t mapcodeepoch;
 
 // Readers of the byte stream for the built-ins. Reading past the loaded code, a jump
 // outside it and too deep a nesting end the engine with a message naming the script.

@@ -39,6 +39,7 @@ void loadmap(const std::string& name) {
   auto bytes = dosfile::readall(name);
   if (!bytes) fatal("Could not open specified MAP file.");
   readmapfile(name, *bytes);
+  ++mapcodeepoch;
   loadmapchrs();
   if (map.musicname[0] != '\0') playmusic(map.musicname);
   loadtileset(map.kspname, true);

@@ -1,4 +1,5 @@
-// The figures' tick through their speed gates; their own update is not in the engine yet.
+// The figures' tick through their speed gates and the figure on a cell; the figures' own
+// update and the zone step events are not in the engine yet.
 #include "engine/mapentities.h"
 
 #include "engine/entity.h"
@@ -18,5 +19,13 @@ void entitiestick() {
 }
 
 void entityupdate(int) {}
+
+int entityat(std::int32_t column, std::int32_t row) {
+  for (int slot = 5; slot < entityend && slot < numentityslots; ++slot)
+    if (entityslots[slot].locx == column && entityslots[slot].locy == row) return slot;
+  return 0;
+}
+
+void checkzone() {}
 
 }  // namespace kolma

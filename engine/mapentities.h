@@ -14,4 +14,10 @@ void entitiestick();
 // One update of a map figure.
 void entityupdate(int slot);
 
+// The first map figure (slots 5 to entityend - 1) standing on or stepping to the cell,
+// or 0 when there is none.
+int entityat(std::int32_t column, std::int32_t row);
+// The zone step events, after each completed step of the leader.
+void checkzone();
+
 }  // namespace kolma

@@ -1,9 +1,8 @@
-// The built-in routines that start a game on a map and reload the tile animation.
+// The built-in routine that reloads the tile animation.
 #pragma once
 
 namespace kolma {
 
-void newgameroutine();           // NEWGAME(map)
 void enforceanimationroutine();  // ENFORCEANIMATION
 
 }  // namespace kolma

@@ -129,8 +129,9 @@ void playmusic(const std::string& name) {
 
 void stopmusic() {
   if (nosound()) return;
-  // Only a playing module's volume is kept: a second stop must not keep the 0 of the first.
-  if (music.musicflag) music.savedvolume = music.volume;
+  // A second stop must not keep the 0 of the first; a volume a script wrote while no
+  // music played is kept like any other.
+  if (music.musicflag || music.volume != 0) music.savedvolume = music.volume;
   music.volume = 0;
   applyvolume();
   if (music.musicflag) {

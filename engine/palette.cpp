@@ -47,20 +47,27 @@ bool fadewanted() {
 constexpr std::uint32_t fadeticks = 30;
 }  // namespace
 
-void fadein() {
-  if (!fadewanted()) return;
-  pendingticks = 0;
-  // Each palette write is a delivery point, so the ticks come in while the loop runs.
-  while (pendingticks < fadeticks) scalepalette(pendingticks * 64 / fadeticks);
+// The level changes only with a tick, so each is written once and the fade then waits
+// for the next tick. A fade of 0 ticks goes straight to its end.
+void fadeinover(std::uint32_t ticks) {
+  waitclock clock;
+  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle()) scalepalette(t * 64 / ticks);
   scalepalette(63);
 }
 
-void fadeout() {
-  if (!fadewanted()) return;
-  pendingticks = 0;
-  while (pendingticks < fadeticks)
-    scalepalette(std::min(63u, 64 - pendingticks * 64 / fadeticks));
+void fadeoutover(std::uint32_t ticks) {
+  waitclock clock;
+  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle())
+    scalepalette(std::min(63u, 64 - t * 64 / ticks));
   scalepalette(0);
+}
+
+void fadein() {
+  if (fadewanted()) fadeinover(fadeticks);
+}
+
+void fadeout() {
+  if (fadewanted()) fadeoutover(fadeticks);
 }
 
 void greyramp(std::uint8_t* table, int lo, int hi, int invert) {

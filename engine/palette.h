@@ -27,6 +27,9 @@ void getpalette();                             // the DAC into activepalette
 void scalepalette(unsigned level);             // activepalette x level / 63 to the DAC
 void fadein();                                 // 30 ticks from black to activepalette
 void fadeout();                                // 30 ticks from activepalette to black
+// The fades over a given number of ticks, whatever FADE and CANCELFADE say.
+void fadeinover(std::uint32_t ticks);
+void fadeoutover(std::uint32_t ticks);
 void loadpalette();                            // "KOLMA.PAL", the ramps, "TRANS.TBL"
 void greyramp(std::uint8_t* table, int lo, int hi, int invert);
 

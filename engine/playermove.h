@@ -1,4 +1,5 @@
-// The party under the player's control: the follower trail and the party's update.
+// The party under the player's control: the follower trail, the party's update and the
+// action button.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,15 @@ extern std::uint8_t trail[traillength];
 
 // One update of the party as the player steers it.
 void playerupdate();
+
+// The newest step first, the oldest dropped.
+void pushtrail(std::uint8_t dir);
+// Each follower starts the step the trail gives it, into the tile the figure before it
+// is leaving.
+void startfollowers();
+// Down and up, right and left swapped; any other facing as it is.
+std::uint8_t oppositefacing(std::uint8_t facing);
+// The action button: the map figure in front of the leader, else the zone there.
+void activate();
 
 }  // namespace kolma

@@ -80,7 +80,9 @@ void walklayer(const std::vector<std::uint16_t>& layer, bool parallax, std::int3
     if (px >= 16 * w) px %= 16 * w;
     if (py >= 16 * h) py %= 16 * h;
   }
-  std::int64_t c0 = px / 16, r0 = py / 16;
+  // Floor division: a camera left of or above the map still starts its walk at a cell
+  // that covers the view's first pixel.
+  std::int64_t c0 = (px - floormod(px, 16)) / 16, r0 = (py - floormod(py, 16)) / 16;
   int ox = static_cast<int>(16 - (px - 16 * c0));
   int oy = static_cast<int>(16 - (py - 16 * r0));
   // A camera off the map reads the cells the layer's wrap puts there.
@@ -142,8 +144,16 @@ void gradient() {
     remaprect(viewx, viewy, viewx + viewwidth, viewy + viewheight, gradienttable);
 }
 
+// An event that draws a frame itself (REDRAW, WAIT) would enter itself again without end.
+bool inretracehook = false;
+
 void hook() {
-  if (view.hookretrace) runhookevent(view.hookretrace);
+  if (!view.hookretrace || inretracehook) return;
+  struct running {
+    running() { inretracehook = true; }
+    ~running() { inretracehook = false; }
+  } guard;
+  runhookevent(view.hookretrace);
 }
 
 void addslot(int slot) {
@@ -279,12 +289,14 @@ void renderat(std::int32_t cx, std::int32_t cy) {
   gradient();
 }
 
-void quakerender() {
-  bool back = quakephase != 0;
-  std::int32_t cx = shake(view.xwin, view.quakex, back);
-  std::int32_t cy = shake(view.ywin, view.quakey, back);
-  quakephase ^= 1;
+void shakenrender(std::int32_t xamp, std::int32_t yamp, std::uint8_t& phase) {
+  bool back = phase != 0;
+  std::int32_t cx = shake(view.xwin, xamp, back);
+  std::int32_t cy = shake(view.ywin, yamp, back);
+  phase ^= 1;
   renderat(cx, cy);
 }
+
+void quakerender() { shakenrender(view.quakex, view.quakey, quakephase); }
 
 }  // namespace kolma

@@ -28,6 +28,8 @@ void buildtilemasks();
 void renderframe();                           // at the tracked camera
 void renderat(std::int32_t cx, std::int32_t cy);  // at a given camera
 void quakerender();                           // one shaken frame
+// A frame at the camera shaken by the amplitudes, the phase flipped as QUAKE flips its own.
+void shakenrender(std::int32_t xamp, std::int32_t yamp, std::uint8_t& phase);
 
 // The pictures a frame is made of.
 void drawlayer0(std::int32_t cx, std::int32_t cy);

@@ -13,6 +13,13 @@ std::uint32_t timer = 0;
 std::uint8_t timeranimateflag = 0;
 std::int32_t hooktimer = 0;
 playtimeclock playtime;
+bool intimerhook = false;
+
+waitclock::waitclock() : inhook_(intimerhook), origin_(machine::dueticks()) { pendingticks = 0; }
+
+std::uint32_t waitclock::elapsed() const {
+  return inhook_ ? machine::dueticks() - origin_ : pendingticks;
+}
 
 namespace {
 void advanceplaytime() {
@@ -34,7 +41,13 @@ void timerhandler() {
   advanceplaytime();
   // The platform layer does not enter this handler again while the hooked event runs, so
   // an event longer than a tick leaves its ticks pending instead of nesting.
-  if (hooktimer != 0) runhookevent(static_cast<std::uint16_t>(hooktimer));
+  if (hooktimer != 0) {
+    struct running {
+      running() { intimerhook = true; }
+      ~running() { intimerhook = false; }
+    } guard;
+    runhookevent(static_cast<std::uint16_t>(hooktimer));
+  }
 }
 
 void installtimer() {

@@ -23,6 +23,22 @@ struct playtimeclock {
 };
 extern playtimeclock playtime;
 
+// True while the hooked event of the timer runs: no tick is delivered until it returns.
+extern bool intimerhook;
+
+// The clock of a waiting routine (WAIT, DELAY, the fades): it starts by setting
+// `pendingticks` to 0 and counts the ticks delivered since; inside the timer's hooked
+// event, where none is delivered, it counts the ticks that fall due, so the wait still ends.
+class waitclock {
+ public:
+  waitclock();
+  std::uint32_t elapsed() const;
+
+ private:
+  bool inhook_;
+  std::uint32_t origin_;
+};
+
 void installtimer();  // handler on, 100 Hz
 void removetimer();   // handler off, the power-on rate back
 

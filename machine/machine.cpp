@@ -319,6 +319,11 @@ void stoptimer() { m.clock.timerrunning = false; }
 
 std::uint32_t ticks() { return m.clock.delivered; }
 
+std::uint32_t dueticks() {
+  std::int64_t elapsed = elapsedticks();
+  return elapsed < 0 ? 0 : static_cast<std::uint32_t>(elapsed);
+}
+
 void poll() {
   if (!m.isheadless && ++m.clock.unlookedpolls < pollsperlook) return;
   m.clock.unlookedpolls = 0;

@@ -43,6 +43,9 @@ void settimerhandler(void (*handler)());                      // nullptr: off
 void starttimer();
 void stoptimer();
 std::uint32_t ticks();  // ticks delivered since starttimer()
+// Ticks fallen due since starttimer(), delivered or not: they go on while the timer
+// handler runs and holds its own ticks back.
+std::uint32_t dueticks();
 
 void poll();  // the real backend reads its clock on every few calls only
 void idle();

@@ -1,0 +1,27 @@
+// The engine's own menus: the title menu, the party and system menus of the map, the shop
+// and the save-slot menu. Each is drawn over the live map and returns when it is closed.
+#pragma once
+
+#include <cstdint>
+
+namespace kolma {
+
+// 0 keeps the party menu shut (DISABLEMENU); 1 lets button 4 open it.
+extern std::uint8_t menuenabled;
+
+// The system menu, opened from the map by button 3.
+void systemmenu();
+// The party menu, opened from the map by button 4.
+void partymenu();
+// The built-in title menu (OLDSTARTUPMENU).
+void titlemenu();
+
+// The shop offering the items of its list (0: an empty entry), until it is closed.
+constexpr int shoplistsize = 12;
+void shop(const std::uint8_t (&items)[shoplistsize]);
+
+// The save-slot menu in one of its modes.
+enum class slotmode { load = 0, save = 1, erase = 2 };
+void saveslotmenu(slotmode mode);
+
+}  // namespace kolma
