@@ -8,11 +8,13 @@
 
 #include "bytecode/builtins.h"
 #include "engine/controls.h"
+#include "engine/dialogueroutines.h"
 #include "engine/enemies.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
 #include "engine/scriptdraw.h"
+#include "engine/partyitemroutines.h"
 #include "engine/partyroutines.h"
 #include "engine/startup.h"
 #include "engine/worldroutines.h"
@@ -121,6 +123,32 @@ constexpr builtroutine built[] = {
     {86, getenemyroutine},         // GETENEMY
     {87, cycleenemyanimroutine},   // CYCLEENEMYANIM
     {89, kcdrawenemyroutine},      // KCDRAWENEMY
+    {59, kctextroutine},           // KCTEXT
+    {63, kccentertextroutine},     // KCCENTERTEXT
+    {78, kctextnumroutine},        // KCTEXTNUM
+    {81, kccolortextroutine},      // KCCOLORTEXT
+    {82, kccolortextnumroutine},   // KCCOLORTEXTNUM
+    {88, kcenemynameroutine},      // KCENEMYNAME
+    {9, fakebattleroutine},        // FAKEBATTLE
+    // Boxes that wait for the player, the party, items and gold.
+    {5, giveitemroutine},          // GIVEITEM
+    {13, healallroutine},          // HEALALL
+    {17, removecharacterroutine},  // REMOVECHARACTER
+    {18, bannerroutine},           // BANNER
+    {20, waitkeyuproutine},        // WAITKEYUP
+    {21, destroyitemroutine},      // DESTROYITEM
+    {22, promptroutine},           // PROMPT
+    {25, healroutine},             // HEAL
+    {30, revivecharroutine},       // REVIVECHAR
+    {31, restoremproutine},        // RESTOREMP
+    {33, stextroutine},            // STEXT
+    {41, givegproutine},           // GIVEGP
+    {42, takegproutine},           // TAKEGP
+    {44, getitemroutine},          // GETITEM
+    {45, forceequiproutine},       // FORCEEQUIP
+    {46, givexproutine},           // GIVEXP
+    {47, shoproutine},             // SHOP
+    {49, changechrroutine},        // CHANGECHR
     // Dialogue boxes and the party.
     {3, addcharacterroutine},  // ADDCHARACTER
     {6, textroutine},          // TEXT

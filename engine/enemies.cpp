@@ -11,6 +11,8 @@
 #include "dosfile/gamepath.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
+#include "engine/party.h"
+#include "engine/roster.h"
 
 namespace kolma {
 
@@ -191,6 +193,24 @@ void animateenemy(std::int32_t s) {
       break;
   }
 }
+
+void fakebattle() {
+  gp = static_cast<std::int32_t>(static_cast<std::uint32_t>(gp) + 5u);
+  int c = randommember();
+  if (c < 0) return;
+  character& ch = roster[c];
+  if (ch.curhp > 2) {
+    ch.curhp -= 2;
+    ch.xp = static_cast<std::int32_t>(static_cast<std::uint32_t>(ch.xp) + 5u);
+  } else {
+    ch.curhp = 0;
+  }
+  if (ch.curhp <= 0) ch.status = 1;
+  while (ch.xp >= ch.nextxp && levelup(c)) {
+  }
+}
+
+void fakebattleroutine() { fakebattle(); }
 
 void getenemyroutine() {
   std::int32_t s = static_cast<std::int32_t>(evalexpr());

@@ -66,9 +66,16 @@ void loadenemy(std::int32_t s, std::int32_t k);
 // CYCLEENEMYANIM: one call of slot s's animation; a slot outside 0 to 4 does nothing.
 void animateenemy(std::int32_t s);
 
-// GETENEMY(slot, enemy) and CYCLEENEMYANIM(slot), as the built-in table calls them.
+// FAKEBATTLE's token fight: a random living member loses 2 HP and gains 5 experience
+// (or, with 2 HP or less, falls dead with none), the party gains 5 gold, and the member
+// levels up while its experience reaches the next threshold. With nobody alive only the
+// gold is given.
+void fakebattle();
+
+// GETENEMY(slot, enemy), CYCLEENEMYANIM(slot) and FAKEBATTLE, as the built-in table calls them.
 void getenemyroutine();
 void cycleenemyanimroutine();
+void fakebattleroutine();
 
 // Frame f of slot s: its framew x frameh pixels, or nullptr when the slot has no such
 // frame (never loaded, or f outside its strip).

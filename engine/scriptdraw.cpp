@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/enemies.h"
 #include "engine/fatal.h"
+#include "engine/fonts.h"
 #include "engine/interpreter.h"
 #include "engine/pcx.h"
 #include "engine/viewstate.h"
@@ -161,6 +162,50 @@ void kcdrawenemyroutine() {
   if (!pixels) return;
   const enemyinfo& e = enemyslots[slot];
   kcsprite(x, y, e.framew, e.frameh, pixels, static_cast<std::size_t>(e.framesize));
+}
+
+// Texts and numbers in the small font, 8 pixels a character; the font's drawing keeps
+// to the layer.
+void kctextroutine() {
+  int x = static_cast<int>(arg()), y = static_cast<int>(arg());
+  grabstring(stringbuf, sizeof stringbuf);
+  printsmalllayer(x, y, stringbuf);
+}
+
+void kccolortextroutine() {
+  int x = static_cast<int>(arg()), y = static_cast<int>(arg());
+  std::uint8_t colour = static_cast<std::uint8_t>(evalexpr());
+  grabstring(stringbuf, sizeof stringbuf);
+  printcolourlayer(x, y, colour, stringbuf);
+}
+
+void kccentertextroutine() {
+  int y = static_cast<int>(arg());
+  grabstring(stringbuf, sizeof stringbuf);
+  printsmalllayer(160 - 4 * static_cast<int>(std::strlen(stringbuf)), y, stringbuf);
+}
+
+void kctextnumroutine() {
+  int x = static_cast<int>(arg()), y = static_cast<int>(arg());
+  numtostring(evalexpr(), stringbuf);
+  printsmalllayer(x, y, stringbuf);
+}
+
+void kccolortextnumroutine() {
+  int x = static_cast<int>(arg()), y = static_cast<int>(arg());
+  std::uint32_t number = evalexpr();
+  std::uint8_t colour = static_cast<std::uint8_t>(evalexpr());
+  numtostring(number, stringbuf);
+  printcolourlayer(x, y, colour, stringbuf);
+}
+
+void kcenemynameroutine() {
+  int x = static_cast<int>(arg()), y = static_cast<int>(arg());
+  i64 slot = arg();
+  if (slot < 0 || slot >= numenemyslots) return;
+  std::memset(stringbuf, 0, sizeof stringbuf);
+  std::memcpy(stringbuf, enemyslots[slot].name, sizeof enemyslots[slot].name - 1);
+  printsmalllayer(x, y, stringbuf);
 }
 
 void sysclearscreenroutine() { std::memset(virtualscreen, 0, sizeof virtualscreen); }

@@ -34,6 +34,12 @@ void kcputpcxroutine();       // KCPUTPCX(file, x, y)
 void kcloadpcxroutine();      // KCLOADPCX(file, offset)
 void kcloadrawroutine();      // KCLOADRAW(file, bufoffset, fileoffset, length)
 void kcdrawenemyroutine();    // KCDRAWENEMY(x, y, slot, frame)
+void kctextroutine();         // KCTEXT(x, y, text)
+void kccolortextroutine();    // KCCOLORTEXT(x, y, colour, text)
+void kccentertextroutine();   // KCCENTERTEXT(y, text)
+void kctextnumroutine();      // KCTEXTNUM(x, y, number)
+void kccolortextnumroutine(); // KCCOLORTEXTNUM(x, y, number, colour)
+void kcenemynameroutine();    // KCENEMYNAME(x, y, slot)
 void sysclearscreenroutine();  // SYS_CLEARSCREEN
 void sysdisplaypcxroutine();  // SYS_DISPLAYPCX(file)
 void vgadumproutine();        // VGADUMP
