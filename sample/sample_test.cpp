@@ -170,4 +170,40 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
 }
 
+// The play command's walk: the sign's bed blooms with a chime, the door leads into the
+// town with its own music, and each stop of the walk has its screenshot.
+TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
+  namespace fs = std::filesystem;
+  fixtures::gamedir scratch("samplewalk");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
+  call.dir = scratch.path;  // the walk's screenshots are written here
+  call.env = {{"KOLMA_PLATFORM=headless", std::string("KOLMA_INPUT=") + KOLMA_SOURCE_DIR + "/sample/walk.txt",
+               "KOLMA_SOUNDLOG=" + scratch.file("sound.log"), "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_EQ(r.status, 255) << r.out;
+  std::string log = fixtures::readtext(scratch.file("sound.log"));
+  std::vector<std::string> wanted = {"music THEME.MOD", "effect 6 ", "effect 5 ", "stop THEME.MOD",
+                                     "music TOWN.MOD"};
+  std::size_t at = 0;
+  for (const std::string& w : wanted) {
+    std::size_t found = log.find(w, at);
+    EXPECT_NE(found, std::string::npos) << "no \"" << w << "\" in its place in:\n" << log;
+    if (found != std::string::npos) at = found + w.size();
+  }
+  EXPECT_EQ(log.find("effect 6 ", log.find("effect 6 ") + 1), std::string::npos)
+      << "the sign was read more than once:\n" << log;
+  std::vector<std::uintmax_t> sizes;
+  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-town-well.png"}) {
+    ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
+    sizes.push_back(fs::file_size(scratch.file(shot)));
+    EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
+  }
+  EXPECT_NE(fixtures::readtext(scratch.file("01-meadow.png")), fixtures::readtext(scratch.file("02-sign.png")))
+      << "the hero did not step";
+  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("05-town-well.png")))
+      << "the hero did not walk in the town";
+}
+
 }  // namespace

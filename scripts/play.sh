@@ -25,23 +25,10 @@ shots=$root/build/screenshots
 echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): playing headless, a short scripted walk."
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-# Ticks are 1/100 s from the timer's start; the start-up fade takes the first 64.
-cat > "$shots/walk.txt" <<WALK
-# The walk: the title screen, Enter, a few steps right and down, then the end.
-100 shot $shots/01-title.png
-150 down 28
-160 up 28
-250 shot $shots/02-enter.png
-260 down 77
-360 up 77
-370 shot $shots/03-right.png
-380 down 80
-480 up 80
-490 shot $shots/04-down.png
-600 end
-WALK
+# The walk (sample/walk.txt): a step, the sign read, along the path, through the door into
+# the town and across its square. Its screenshots are written where it runs.
 status=0
-KOLMA_PLATFORM=headless KOLMA_INPUT="$shots/walk.txt" build/bin/kolma "$game" || status=$?
+(cd "$shots" && KOLMA_PLATFORM=headless KOLMA_INPUT="$root/sample/walk.txt" "$root/build/bin/kolma" "$game") || status=$?
 [ "$status" -eq 255 ] || exit "$status"
 if compgen -G "$shots/*.png" > /dev/null; then
   echo "Screenshots of the walk are in $shots:"
