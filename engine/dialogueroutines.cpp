@@ -149,6 +149,9 @@ void stextroutine() {
     std::memcpy(line, full, n);
     line[n] = 0;
   }
+  // Typing starts with the box: ticks left pending from before (a start-up script runs
+  // with no map loop to use them up) would type lines out at once.
+  pendingticks = 0;
   buttonhandshake(drawtyped, &t);
 }
 
