@@ -130,6 +130,28 @@ TEST(Kolma, HeadlessRunsAreTheSameByteForByte) {
   EXPECT_EQ(first, second);
 }
 
+// F10 writes the shown frame as 0.PCX, 1.PCX, ... in the game directory.
+void expectscreenshots(const std::string& dir, int count, const std::string& output) {
+  for (int n = 0; n < count; ++n) {
+    std::string pcx = fixtures::readtext(dir + "/" + std::to_string(n) + ".PCX");
+    ASSERT_GT(pcx.size(), 128u + 769u) << n << ".PCX\n" << output;
+    EXPECT_EQ(pcx[0], 10);
+    EXPECT_EQ(static_cast<unsigned char>(pcx[8]) | (static_cast<unsigned char>(pcx[9]) << 8), 319);
+    EXPECT_EQ(pcx[pcx.size() - 769], 12);
+  }
+  EXPECT_FALSE(fs::exists(dir + "/" + std::to_string(count) + ".PCX"));
+}
+
+TEST(Kolma, F10WritesNumberedScreenshotsHeadless) {
+  fixtures::gamedir dir("f10");
+  fixtures::writeminimalgame(dir.path);
+  dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
+  outcome o = runkolma(dir.path, {}, headless("100 down 68\n130 up 68\n150 down 68\n151 up 68\n200 end\n",
+                                              dir.file("input.txt")));
+  EXPECT_EQ(o.status, 255);
+  expectscreenshots(dir.path, 2, o.output);
+}
+
 TEST(Kolma, WithoutADisplayTheWindowBackendSaysSo) {
   fixtures::gamedir dir("nodisplay");
   fixtures::writeminimalgame(dir.path);
@@ -143,7 +165,8 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
     GTEST_SKIP() << "xvfb-run is not installed: the window test needs it";
   fixtures::gamedir dir("window");
   fixtures::writeminimalgame(dir.path);
-  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n110 end\n";
+  dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
+  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n140 up 68\n150 end\n";
   outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
                        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
   EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
@@ -159,6 +182,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   EXPECT_EQ(height % 200, 0u) << height;
   EXPECT_EQ(width / 320, height / 200);
   EXPECT_GT(width, 320u);
+  expectscreenshots(dir.path, 1, o.output);
 }
 
 }  // namespace

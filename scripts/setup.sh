@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libmikmod-dev liballegro4-dev libpng-dev libncurses-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   zlib1g-dev xvfb xauth xdotool tmux lua5.4 console-setup-linux
-  tecnoballz-data njam-data
+  tecnoballz-data njam-data allegro4-doc
 )
 missing=()
 for p in "${packages[@]}"; do
