@@ -8,6 +8,7 @@
 #include "engine/interpreter.h"
 #include "engine/mapentities.h"
 #include "engine/mapfile.h"
+#include "engine/playermove.h"
 #include "engine/scriptfile.h"
 
 namespace kolma {
@@ -102,43 +103,60 @@ void parsemovescript(int slot) {
   fatal("Invalid entity movement script.");
 }
 
-void runmovescript(int slot) {
+namespace {
+
+// A step of a movement command. On the party's walk the followers walk behind each step
+// of the leader that starts.
+void movestep(int slot, bool party, void (*step)(int slot)) {
+  step(slot);
+  if (!party || !stepdone) return;
+  pushtrail(entityslots[slot].moving);
+  startfollowers();
+}
+
+}  // namespace
+
+void runmovecommand(int slot, bool party) {
   entity& e = entityslots[slot];
-  if (e.scriptofs == 0) e.scriptofs = mapscriptstart(e.movescript);
-  if (e.movecmd == 0) parsemovescript(slot);
   switch (e.movecmd) {
     case moveup:
     case movedown:
     case moveleft:
-    case moveright:
-      if (e.movecmd == moveup) stepup(slot);
-      if (e.movecmd == movedown) stepdown(slot);
-      if (e.movecmd == moveleft) stepleft(slot);
-      if (e.movecmd == moveright) stepright(slot);
+    case moveright: {
+      static void (*const steps[])(int) = {stepup, stepdown, stepleft, stepright};
+      movestep(slot, party, steps[e.movecmd - moveup]);
       if (stepdone) --e.movearg;
       break;
+    }
     case movespeed:
       e.speed = e.movearg;
       e.movearg = 0;
       break;
     case movewait: --e.movearg; break;
-    case moveend: return;
+    case moveend:
+      if (party) {
+        e.scriptofs = 0;
+        e.movecmd = 0;
+      }
+      return;
     case moveevent:
+      if (party) fatal("Script spawning not supported in PartyMove.");
       runevent(e.movearg);
       e.movearg = 0;
       break;
     case moverestart:
+      if (party) fatal("Looping not supported in PartyMove.");
       e.scriptofs = mapscriptstart(e.movescript);
       e.movearg = 0;
       break;
     case movetocolumn:
-      if (e.locx < e.movearg) stepright(slot);
-      if (e.locx > e.movearg) stepleft(slot);
+      if (e.locx < e.movearg) movestep(slot, party, stepright);
+      if (e.locx > e.movearg) movestep(slot, party, stepleft);
       if (e.locx == e.movearg) e.movearg = 0;
       break;
     case movetorow:
-      if (e.locy < e.movearg) stepdown(slot);
-      if (e.locy > e.movearg) stepup(slot);
+      if (e.locy < e.movearg) movestep(slot, party, stepdown);
+      if (e.locy > e.movearg) movestep(slot, party, stepup);
       if (e.locy == e.movearg) e.movearg = 0;
       break;
     case moveface:
@@ -151,6 +169,13 @@ void runmovescript(int slot) {
       break;
   }
   if (e.movearg == 0) e.movecmd = 0;
+}
+
+void runmovescript(int slot) {
+  entity& e = entityslots[slot];
+  if (e.scriptofs == 0) e.scriptofs = mapscriptstart(e.movescript);
+  if (e.movecmd == 0) parsemovescript(slot);
+  runmovecommand(slot, false);
 }
 
 void endmapcodemovements() {

@@ -28,6 +28,9 @@ void readmovenumber(int slot);
 // Reads the next command into `entity.movecmd` and `entity.movearg`; at the end byte the
 // figure stops running its script. Any other byte is fatal.
 void parsemovescript(int slot);
+// Acts on the command in progress. On the party's walk (slot 0) the followers walk behind
+// the leader, the end byte ends the walk, and C and B are fatal.
+void runmovecommand(int slot, bool party);
 // One update of a standing figure with `entity.movecode` 4.
 void runmovescript(int slot);
 

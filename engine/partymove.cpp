@@ -8,12 +8,10 @@
 #include "engine/display.h"
 #include "engine/entity.h"
 #include "engine/entityspeed.h"
-#include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/mapentities.h"
 #include "engine/movescript.h"
 #include "engine/party.h"
-#include "engine/playermove.h"
 #include "engine/render.h"
 #include "engine/tileanim.h"
 #include "engine/timer.h"
@@ -23,64 +21,14 @@
 namespace kolma {
 
 namespace {
-
-// The leader's step for a movement command; when it starts, the followers walk behind.
-void leaderstep(void (*step)(int slot)) {
-  step(0);
-  if (!stepdone) return;
-  pushtrail(entityslots[0].moving);
-  startfollowers();
-}
-
 int partysize() { return numchars < 0 ? 0 : numchars > 5 ? 5 : numchars; }
-
 }  // namespace
 
 void partymovestep() {
   entity& e = entityslots[0];
   if (e.scriptofs == 0) return;
   if (e.movecmd == 0) parsemovescript(0);
-  switch (e.movecmd) {
-    case moveup:
-    case movedown:
-    case moveleft:
-    case moveright: {
-      static void (*const steps[])(int) = {stepup, stepdown, stepleft, stepright};
-      leaderstep(steps[e.movecmd - moveup]);
-      if (stepdone) --e.movearg;
-      break;
-    }
-    case movespeed:
-      e.speed = e.movearg;
-      e.movearg = 0;
-      break;
-    case movewait: --e.movearg; break;
-    case moveend:
-      e.scriptofs = 0;
-      e.movecmd = 0;
-      return;
-    case moveevent: fatal("Script spawning not supported in PartyMove.");
-    case moverestart: fatal("Looping not supported in PartyMove.");
-    case movetocolumn:
-      if (e.locx < e.movearg) leaderstep(stepright);
-      if (e.locx > e.movearg) leaderstep(stepleft);
-      if (e.locx == e.movearg) e.movearg = 0;
-      break;
-    case movetorow:
-      if (e.locy < e.movearg) leaderstep(stepdown);
-      if (e.locy > e.movearg) leaderstep(stepup);
-      if (e.locy == e.movearg) e.movearg = 0;
-      break;
-    case moveface:
-      e.facing = e.movearg;
-      e.movearg = 0;
-      break;
-    case moveframe:
-      e.specialframe = e.movearg;
-      e.movearg = 0;
-      break;
-  }
-  if (e.movearg == 0) e.movecmd = 0;
+  runmovecommand(0, true);
 }
 
 void partymoveupdate() {

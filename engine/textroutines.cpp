@@ -14,7 +14,7 @@
 
 namespace kolma {
 
-void buttonhandshake(void (*draw)(void* context), void* context, bool updown) {
+void buttonhandshake(void (*draw)(void* context), void* context) {
   timeranimateflag = 1;
   enum { released, held, pressed } state = held;
   for (;;) {
@@ -24,7 +24,7 @@ void buttonhandshake(void (*draw)(void* context), void* context, bool updown) {
     readcontrols();
     bool button = controls.b1 || controls.b2 || controls.b4;
     if (state == held) {
-      if (!button && !(updown && (controls.up || controls.down))) state = released;
+      if (!button) state = released;
     } else if (state == released) {
       if (button) state = pressed;
     } else if (!button) {
