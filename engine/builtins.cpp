@@ -13,12 +13,13 @@
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
-#include "engine/scriptdraw.h"
 #include "engine/partyitemroutines.h"
+#include "engine/partymove.h"
 #include "engine/partyroutines.h"
+#include "engine/scriptdraw.h"
 #include "engine/startup.h"
-#include "engine/worldroutines.h"
 #include "engine/textroutines.h"
+#include "engine/worldroutines.h"
 
 namespace kolma {
 
@@ -152,6 +153,10 @@ constexpr builtroutine built[] = {
     // Dialogue boxes and the party.
     {3, addcharacterroutine},  // ADDCHARACTER
     {6, textroutine},          // TEXT
+    // Scripted walks.
+    {73, partymoveroutine},         // PARTYMOVE
+    {74, entitymoveroutine},        // ENTITYMOVE
+    {77, entitymovescriptroutine},  // ENTITYMOVESCRIPT
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "dosfile/gamepath.h"
 #include "engine/buffers.h"
@@ -197,14 +198,14 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   EXPECT_EQ(log.find("effect 6 ", log.find("effect 6 ") + 1), std::string::npos)
       << "the sign was read more than once:\n" << log;
   std::vector<std::uintmax_t> sizes;
-  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-town-well.png"}) {
+  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png", "06-town-well.png"}) {
     ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
     sizes.push_back(fs::file_size(scratch.file(shot)));
     EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
   }
   EXPECT_NE(fixtures::readtext(scratch.file("01-meadow.png")), fixtures::readtext(scratch.file("02-sign.png")))
       << "the hero did not step";
-  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("05-town-well.png")))
+  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("06-town-well.png")))
       << "the hero did not walk in the town";
 }
 
@@ -278,6 +279,17 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
     for (int x = 144; x < 176; ++x) slimepixels += fight[static_cast<std::size_t>(y * 320 + x)] != 1 &&
                                                   slimecolours.count(fight[static_cast<std::size_t>(y * 320 + x)]);
   EXPECT_GT(slimepixels, 300);
+}
+
+// Both characters' statistics files are statgen's, from the answers in sample/characters:
+// statgen's first threshold is 35 experience, the fixture writer's 100.
+TEST(SampleGame, StatisticsFilesAreWrittenByStatgen) {
+  for (const char* name : {"HERO.DAT", "MIRA.DAT"}) {
+    std::istringstream text(fixtures::readtext(gamedir + "/" + name));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(text, line);
+    EXPECT_EQ(line.rfind("35 ", 0), 0u) << name << ": " << line;
+  }
 }
 
 }  // namespace
