@@ -29,41 +29,6 @@ namespace {
 constexpr int stextline = 32;  // 31 characters and the NUL
 constexpr std::uint32_t bannertick = 91;
 
-// The waiting boxes that also answer UP and DOWN: PROMPT flips its choice on them once
-// the buttons held from before are released, BANNER ends by itself once `timeout`
-// ticks are pending (negative: never) while no button is down.
-void updownwait(void (*draw)(void*), void* context, int* choice, std::int64_t timeout) {
-  timeranimateflag = 1;
-  pendingticks = 0;
-  enum { released, held, pressed } state = held;
-  for (;;) {
-    renderframe();
-    draw(context);
-    pageflip();
-    readcontrols();
-    bool button = controls.b1 || controls.b2 || controls.b4;
-    bool updown = controls.up || controls.down;
-    if (state == held) {
-      if (!button && !updown) state = released;
-    } else if (state == released) {
-      if (button) {
-        state = pressed;
-      } else if (choice && updown) {
-        playeffect(0);
-        *choice ^= 1;
-        state = held;
-      } else if (timeout >= 0 && static_cast<std::int64_t>(pendingticks) >= timeout) {
-        break;
-      }
-    } else if (!button) {
-      break;
-    }
-    machine::idle();
-  }
-  timeranimateflag = 0;
-  pendingticks = 0;
-}
-
 void smalltext(int x, int y, const char* text) {
   textcursor(x, y);
   printsmall(text);
@@ -161,7 +126,7 @@ void promptroutine() {
   for (auto& line : p.line) grabstring(line, sizeof line);
   std::uint16_t flag = static_cast<std::uint16_t>(evalexpr());
   for (auto& option : p.option) grabstring(option, sizeof option);
-  updownwait(drawprompt, &p, &p.choice, -1);
+  buttonhandshake(drawprompt, &p, true, &p.choice);
   // Flags past the table's end are not stored.
   if (flag < numflags) flags[flag] = static_cast<std::int16_t>(p.choice);
 }
@@ -171,7 +136,7 @@ void bannerroutine() {
   grabstring(b.text, sizeof b.text);
   std::int64_t time = static_cast<std::int32_t>(evalexpr());
   // A time of 0 or less ends as soon as the buttons are released.
-  updownwait(drawbanner, &b, nullptr, time > 0 ? time * bannertick : 0);
+  buttonhandshake(drawbanner, &b, true, nullptr, time > 0 ? time * bannertick : 0);
 }
 
 bool giveitem(std::uint16_t item) {

@@ -178,7 +178,9 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   fixtures::gamedir dir("window");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
-  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n140 up 68\n150 end\n";
+  // F10 stays down: on the real clock a loaded machine may reach the script's loop late,
+  // and one press is one screenshot however long it is held.
+  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n400 end\n";
   outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
                        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
   EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;

@@ -10,6 +10,7 @@
 #include "engine/buffers.h"
 #include "engine/display.h"
 #include "engine/enemies.h"
+#include "engine/fonts.h"
 #include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/palette.h"
@@ -241,6 +242,50 @@ TEST_F(ScriptDraw, EnemyFramesDrawOnlyFromALoadedStrip) {
   EXPECT_EQ(at(11, 10), 21);
   EXPECT_EQ(at(13, 12), 21);
   EXPECT_EQ(strays(10, 10, 13, 12), 0);
+}
+
+// The small font with every glyph a solid block of colour 31, one pixel column clear.
+void solidsmallfont() {
+  for (int g = 0; g < fontglyphs; ++g)
+    for (int i = 0; i < 63; ++i) smallglyphs[g * 63 + i] = i % 7 == 6 ? 0 : 31;
+}
+
+// The columns of row 4 that hold colour.
+std::vector<int> inkcolumns(std::uint8_t colour) {
+  std::vector<int> xs;
+  for (int x = 0; x < 320; ++x)
+    if (kclayer[4 * 320 + x] == colour) xs.push_back(x);
+  return xs;
+}
+
+TEST_F(ScriptDraw, TextsAndNumbersInTheSmallFont) {
+  solidsmallfont();
+  ASSERT_EQ(runcalls({{78, numbers({0, 0, -1})}}), "");  // KCTEXTNUM: unsigned
+  std::vector<int> ink = inkcolumns(31);
+  ASSERT_EQ(ink.size(), 60u);  // ten digits of six columns
+  EXPECT_EQ(ink.back(), 9 * 8 + 5);
+  std::memset(kclayer, 0, sizeof kclayer);
+  ASSERT_EQ(runcalls({{63, cat({numbers({0}), str("0123456789")})}}), "");  // KCCENTERTEXT
+  EXPECT_EQ(inkcolumns(31).front(), 120);
+  std::memset(kclayer, 0, sizeof kclayer);
+  ASSERT_EQ(runcalls({{81, cat({numbers({8, 0, 31}), str("ab")})}}), "");  // KCCOLORTEXT in 31
+  std::vector<std::uint8_t> coloured(kclayer, kclayer + sizeof kclayer);
+  std::memset(kclayer, 0, sizeof kclayer);
+  ASSERT_EQ(runcalls({{59, cat({numbers({8, 0}), str("ab")})}}), "");  // KCTEXT
+  EXPECT_EQ(std::vector<std::uint8_t>(kclayer, kclayer + sizeof kclayer), coloured);
+  std::memset(kclayer, 0, sizeof kclayer);
+  ASSERT_EQ(runcalls({{82, numbers({316, 0, 42, 140})}}), "");  // KCCOLORTEXTNUM, cut at the edge
+  EXPECT_EQ(inkcolumns(140), (std::vector<int>{316, 317, 318, 319}));
+}
+
+TEST_F(ScriptDraw, EnemyNamesOfTheFiveSlotsOnly) {
+  solidsmallfont();
+  clearenemyslots();
+  std::strcpy(enemyslots[4].name, "Bat");
+  ASSERT_EQ(runcalls({{88, numbers({0, 0, 5})}, {88, numbers({0, 0, -1})}}), "");
+  EXPECT_EQ(strays(0, 0, -1, -1), 0);
+  ASSERT_EQ(runcalls({{88, numbers({0, 0, 4})}}), "");
+  EXPECT_EQ(inkcolumns(31).size(), 18u);
 }
 
 TEST(LayerPrimitives, AColourBlitWritesItsColourWhereTheSourceIs31) {

@@ -7,6 +7,7 @@
 #include "engine/display.h"
 #include "engine/fonts.h"
 #include "engine/interpreter.h"
+#include "engine/music.h"
 #include "engine/render.h"
 #include "engine/startup.h"
 #include "engine/timer.h"
@@ -14,8 +15,10 @@
 
 namespace kolma {
 
-void buttonhandshake(void (*draw)(void* context), void* context) {
+void buttonhandshake(void (*draw)(void* context), void* context, bool updown, int* choice,
+                     std::int64_t timeout) {
   timeranimateflag = 1;
+  if (timeout >= 0) pendingticks = 0;
   enum { released, held, pressed } state = held;
   for (;;) {
     renderframe();
@@ -23,10 +26,19 @@ void buttonhandshake(void (*draw)(void* context), void* context) {
     pageflip();
     readcontrols();
     bool button = controls.b1 || controls.b2 || controls.b4;
+    bool upordown = controls.up || controls.down;
     if (state == held) {
-      if (!button) state = released;
+      if (!button && !(updown && upordown)) state = released;
     } else if (state == released) {
-      if (button) state = pressed;
+      if (button) {
+        state = pressed;
+      } else if (choice && upordown) {
+        playeffect(0);
+        *choice ^= 1;
+        state = held;
+      } else if (timeout >= 0 && static_cast<std::int64_t>(pendingticks) >= timeout) {
+        break;
+      }
     } else if (!button) {
       break;
     }
