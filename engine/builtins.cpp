@@ -8,10 +8,17 @@
 
 #include "bytecode/builtins.h"
 #include "engine/controls.h"
+#include "engine/dialogueroutines.h"
+#include "engine/enemies.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/maproutines.h"
+#include "engine/partyitemroutines.h"
+#include "engine/partymove.h"
+#include "engine/partyroutines.h"
+#include "engine/scriptdraw.h"
 #include "engine/startup.h"
+#include "engine/textroutines.h"
 #include "engine/worldroutines.h"
 
 namespace kolma {
@@ -102,6 +109,55 @@ constexpr builtroutine built[] = {
     {83, calleffectroutine},          // CALLEFFECT
     {84, callstartuproutine},         // CALLSTARTUP
     {85, callenemyroutine},           // CALLENEMY
+    // The script drawing layer, its pictures, and the enemy slots.
+    {51, kcputpcxroutine},         // KCPUTPCX
+    {54, kcloadpcxroutine},        // KCLOADPCX
+    {55, kcblitimageroutine},      // KCBLITIMAGE
+    {57, kcclearroutine},          // KCCLEAR
+    {58, kcclearregionroutine},    // KCCLEARREGION
+    {60, kctblitimageroutine},     // KCTBLITIMAGE
+    {65, kcblittileroutine},       // KCBLITTILE
+    {66, sysclearscreenroutine},   // SYS_CLEARSCREEN
+    {67, sysdisplaypcxroutine},    // SYS_DISPLAYPCX
+    {69, vgadumproutine},          // VGADUMP
+    {79, kcloadrawroutine},        // KCLOADRAW
+    {80, kcrectroutine},           // KCRECT
+    {86, getenemyroutine},         // GETENEMY
+    {87, cycleenemyanimroutine},   // CYCLEENEMYANIM
+    {89, kcdrawenemyroutine},      // KCDRAWENEMY
+    {59, kctextroutine},           // KCTEXT
+    {63, kccentertextroutine},     // KCCENTERTEXT
+    {78, kctextnumroutine},        // KCTEXTNUM
+    {81, kccolortextroutine},      // KCCOLORTEXT
+    {82, kccolortextnumroutine},   // KCCOLORTEXTNUM
+    {88, kcenemynameroutine},      // KCENEMYNAME
+    {9, fakebattleroutine},        // FAKEBATTLE
+    // Boxes that wait for the player, the party, items and gold.
+    {5, giveitemroutine},          // GIVEITEM
+    {13, healallroutine},          // HEALALL
+    {17, removecharacterroutine},  // REMOVECHARACTER
+    {18, bannerroutine},           // BANNER
+    {20, waitkeyuproutine},        // WAITKEYUP
+    {21, destroyitemroutine},      // DESTROYITEM
+    {22, promptroutine},           // PROMPT
+    {25, healroutine},             // HEAL
+    {30, revivecharroutine},       // REVIVECHAR
+    {31, restoremproutine},        // RESTOREMP
+    {33, stextroutine},            // STEXT
+    {41, givegproutine},           // GIVEGP
+    {42, takegproutine},           // TAKEGP
+    {44, getitemroutine},          // GETITEM
+    {45, forceequiproutine},       // FORCEEQUIP
+    {46, givexproutine},           // GIVEXP
+    {47, shoproutine},             // SHOP
+    {49, changechrroutine},        // CHANGECHR
+    // Dialogue boxes and the party.
+    {3, addcharacterroutine},  // ADDCHARACTER
+    {6, textroutine},          // TEXT
+    // Scripted walks.
+    {73, partymoveroutine},         // PARTYMOVE
+    {74, entitymoveroutine},        // ENTITYMOVE
+    {77, entitymovescriptroutine},  // ENTITYMOVESCRIPT
 };
 
 constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kolma {
@@ -52,5 +53,32 @@ constexpr int numenemyslots = 5;
 extern enemyinfo enemyslots[numenemyslots];
 // Each slot's frame strip; empty when the slot has none.
 extern std::vector<std::uint8_t> enemyimages[numenemyslots];
+
+// Start-up: every slot zero and without frames.
+void clearenemyslots();
+
+// GETENEMY: entry k (0-based) of "ENEMIES.DAT" into slot s (0 to 4; any other slot only
+// writes the diagnostic line), with its animation strip; an entry number at or past the
+// table's count leaves the slot's fields and takes its frames away. A table or an entry
+// that cannot be read ends the engine with a message naming the file.
+void loadenemy(std::int32_t s, std::int32_t k);
+
+// CYCLEENEMYANIM: one call of slot s's animation; a slot outside 0 to 4 does nothing.
+void animateenemy(std::int32_t s);
+
+// FAKEBATTLE's token fight: a random living member loses 2 HP and gains 5 experience
+// (or, with 2 HP or less, falls dead with none), the party gains 5 gold, and the member
+// levels up while its experience reaches the next threshold. With nobody alive only the
+// gold is given.
+void fakebattle();
+
+// GETENEMY(slot, enemy), CYCLEENEMYANIM(slot) and FAKEBATTLE, as the built-in table calls them.
+void getenemyroutine();
+void cycleenemyanimroutine();
+void fakebattleroutine();
+
+// Frame f of slot s: its framew x frameh pixels, or nullptr when the slot has no such
+// frame (never loaded, or f outside its strip).
+const std::uint8_t* enemyframe(std::int32_t s, std::int32_t f);
 
 }  // namespace kolma

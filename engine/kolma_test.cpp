@@ -174,6 +174,18 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
   }
 }
 
+// The fonts and the box picture are read before the banner is printed.
+TEST(Kolma, AGameWithoutAFontOrItsBoxEndsBeforeTheBanner) {
+  for (const char* file : {"SMALL.FNT", "MAIN.FNT", "BOX.RAW"}) {
+    fixtures::gamedir dir("nofont");
+    fixtures::writeminimalgame(dir.path);
+    fs::remove(dir.file(file));
+    outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
+    EXPECT_EQ(o.status, 255) << file;
+    EXPECT_EQ(o.output, std::string("FATAL ERROR: Could not open ") + file + ". \n");
+  }
+}
+
 TEST(Kolma, AMissingJoystickIsReportedAndTheGameGoesOn) {
   fixtures::gamedir dir("joystick");
   fixtures::writeminimalgame(dir.path, {{"sounddevice", "3"}, {"joystick", "1"}});
@@ -196,6 +208,28 @@ TEST(Kolma, HeadlessRunsAreTheSameByteForByte) {
   EXPECT_EQ(first, second);
 }
 
+// F10 writes the shown frame as 0.PCX, 1.PCX, ... in the game directory.
+void expectscreenshots(const std::string& dir, int count, const std::string& output) {
+  for (int n = 0; n < count; ++n) {
+    std::string pcx = fixtures::readtext(dir + "/" + std::to_string(n) + ".PCX");
+    ASSERT_GT(pcx.size(), 128u + 769u) << n << ".PCX\n" << output;
+    EXPECT_EQ(pcx[0], 10);
+    EXPECT_EQ(static_cast<unsigned char>(pcx[8]) | (static_cast<unsigned char>(pcx[9]) << 8), 319);
+    EXPECT_EQ(pcx[pcx.size() - 769], 12);
+  }
+  EXPECT_FALSE(fs::exists(dir + "/" + std::to_string(count) + ".PCX"));
+}
+
+TEST(Kolma, F10WritesNumberedScreenshotsHeadless) {
+  fixtures::gamedir dir("f10");
+  fixtures::writeminimalgame(dir.path);
+  dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
+  outcome o = runkolma(dir.path, {}, headless("100 down 68\n130 up 68\n150 down 68\n151 up 68\n200 end\n",
+                                              dir.file("input.txt")));
+  EXPECT_EQ(o.status, 255);
+  expectscreenshots(dir.path, 2, o.output);
+}
+
 TEST(Kolma, WithoutADisplayTheWindowBackendSaysSo) {
   fixtures::gamedir dir("nodisplay");
   fixtures::writeminimalgame(dir.path);
@@ -210,7 +244,10 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   ASSERT_TRUE(x.running()) << x.error;
   fixtures::gamedir dir("window");
   fixtures::writeminimalgame(dir.path);
-  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n110 end\n";
+  dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
+  // F10 stays down: on the real clock a loaded machine may reach the script's loop late,
+  // and one press is one screenshot however long it is held.
+  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n400 end\n";
   outcome o = runkolma(dir.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
   EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
   std::string png = fixtures::readtext(dir.file("window.png"));
@@ -225,6 +262,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   EXPECT_EQ(height % 200, 0u) << height;
   EXPECT_EQ(width / 320, height / 200);
   EXPECT_GT(width, 320u);
+  expectscreenshots(dir.path, 1, o.output);
 
   // With the sound device left to the engine, a machine without a sound card prints
   // nothing of the audio libraries' own.

@@ -11,6 +11,7 @@
 #include "engine/interpreter.h"
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"
+#include "engine/movescript.h"
 #include "engine/music.h"
 #include "engine/pictures.h"
 #include "engine/playermove.h"
@@ -40,6 +41,7 @@ void loadmap(const std::string& name) {
   if (!bytes) fatal("Could not open specified MAP file.");
   readmapfile(name, *bytes);
   ++mapcodeepoch;
+  endmapcodemovements();
   loadmapchrs();
   if (map.musicname[0] != '\0') playmusic(map.musicname);
   loadtileset(map.kspname, true);

@@ -149,7 +149,7 @@ TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
   EXPECT_EQ(headlessnewgame(&ticks), "");
   EXPECT_EQ(leaveflag, 1);
   EXPECT_STREQ(maptables.mapname, "TEST.MAP");
-  EXPECT_EQ(entityend, 8);
+  EXPECT_EQ(entityend, 5 + static_cast<int>(fixtures::samplemap().entities.size()));
   EXPECT_EQ(entityslots[0].locx, fixtures::samplemap().startx);
   EXPECT_EQ(ticks, 1u);
   leaveflag = 0;

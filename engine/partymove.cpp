@@ -1,8 +1,102 @@
-// The party's scripted walk: the movement scripts that drive it are not in the engine yet.
+// partymoveupdate, partymovestep and the built-ins PARTYMOVE, ENTITYMOVE and
+// ENTITYMOVESCRIPT.
 #include "engine/partymove.h"
+
+#include <cstdint>
+
+#include "engine/controls.h"
+#include "engine/display.h"
+#include "engine/entity.h"
+#include "engine/entityspeed.h"
+#include "engine/interpreter.h"
+#include "engine/mapentities.h"
+#include "engine/movescript.h"
+#include "engine/party.h"
+#include "engine/render.h"
+#include "engine/tileanim.h"
+#include "engine/timer.h"
+#include "engine/worldroutines.h"
+#include "machine/machine.h"
 
 namespace kolma {
 
-void partymoveupdate() {}
+namespace {
+int partysize() { return numchars < 0 ? 0 : numchars > 5 ? 5 : numchars; }
+}  // namespace
+
+void partymovestep() {
+  entity& e = entityslots[0];
+  if (e.scriptofs == 0) return;
+  if (e.movecmd == 0) parsemovescript(0);
+  runmovecommand(0, true);
+}
+
+void partymoveupdate() {
+  entity& leader = entityslots[0];
+  leader.speedcount = 0;
+  if (leader.moving == 0) {
+    partymovestep();
+    if (leader.scriptofs == 0) return;
+  }
+  if (leader.moving == 0) return;
+  for (int slot = 0; slot < partysize(); ++slot)
+    if (entityslots[slot].moving) advancepixel(entityslots[slot]);
+  if (leader.movecount == 0) leader.moving = 0;
+}
+
+void partymoveroutine() {
+  entityslots[0].scriptofs = codetextposition();
+  grabstring(stringbuf, stringbufsize);
+  pendingticks = 0;
+  for (;;) {
+    while (pendingticks > 0) {
+      --pendingticks;
+      animatetiles();
+      entitiestick();
+      partymovespeed();
+    }
+    readcontrols();
+    renderframe();
+    pageflip();
+    if (entityslots[0].scriptofs == 0) return;
+    // The world moves only at ticks: wait for the next one instead of drawing the same
+    // frame again.
+    while (pendingticks == 0) machine::idle();
+  }
+}
+
+namespace {
+// A slot number from a script; nothing when it names no slot.
+entity* slotarg() {
+  std::uint32_t e = evalexpr();
+  return e < static_cast<std::uint32_t>(numentityslots) ? &entityslots[e] : nullptr;
+}
+}  // namespace
+
+void entitymoveroutine() {
+  entity* e = slotarg();
+  std::uint32_t position = codetextposition();
+  grabstring(stringbuf, stringbufsize);
+  if (!e) return;
+  e->moving = 0;
+  e->movecount = 0;
+  e->speedcount = 0;
+  e->delaycount = 0;
+  e->movecmd = 0;
+  e->movearg = 0;
+  e->chasing = 0;
+  e->scriptofs = position;
+  e->movecode = 4;
+}
+
+void entitymovescriptroutine() {
+  entity* e = slotarg();
+  std::uint32_t n = evalexpr();
+  if (!e) return;
+  e->movescript = n;
+  e->scriptofs = mapscriptstart(n);
+  e->movecode = 4;
+  e->movecmd = 0;
+}
 
 }  // namespace kolma

@@ -1,7 +1,9 @@
 // loadroster, addcharacter and calcstats.
 #include "engine/roster.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "engine/party.h"
 #include "engine/pictures.h"
 #include "engine/playermove.h"
+#include "engine/random.h"
+#include "engine/randrange.h"
 
 namespace kolma {
 
@@ -21,6 +25,7 @@ namespace {
 constexpr const char* partyfile = "PARTY.DAT";
 constexpr std::size_t dosnamebytes = 13;  // an 8.3 name and its NUL
 constexpr std::size_t statsline = 98;     // the statistics lines are read through 99 bytes
+constexpr std::size_t levelline = 110;    // ... and through 111 at a level-up
 
 dostext openparty() {
   std::optional<dostext> f = opendostext(partyfile);
@@ -38,14 +43,26 @@ std::string token(dostext& f, std::size_t size) {
 
 std::int32_t number(dostext& f) { return decimal(token(f, 120).c_str()); }
 
+// Skips a line through a buffer of max + 1 bytes. A longer line would be read as two and
+// put every later line out of step, so it is refused, naming the file and the line.
+void skipstatsline(dostext& f, std::size_t max) {
+  std::size_t start = f.pos;
+  skipline(f, max);
+  bool whole = f.pos >= f.text.size() || (f.pos > start && f.text[f.pos - 1] == '\n');
+  if (whole) return;
+  auto line = std::count(f.text.begin(), f.text.begin() + static_cast<std::ptrdiff_t>(start), '\n') + 1;
+  fatal(f.name + ": line " + std::to_string(line) + " is longer than " + std::to_string(max - 1) +
+        " characters");
+}
+
 void readstats(const std::string& file, character& c) {
   std::optional<dostext> s = opendostext(file);
   if (!s) fatal("Could not open character DAT file.");
   std::string name = token(*s, sizeof c.name);
   std::memset(c.name, 0, sizeof c.name);
   std::memcpy(c.name, name.data(), name.size());
-  skipline(*s, statsline);
-  skipline(*s, statsline);
+  skipstatsline(*s, statsline);
+  skipstatsline(*s, statsline);
   c.xp = number(*s);
   c.curhp = c.maxhp = number(*s);
   c.curmp = c.maxmp = number(*s);
@@ -118,6 +135,75 @@ void addcharacter(int n) {
   std::string cr2 = token(f, dosnamebytes);
   if (!readportrait(cr2, buffers.cr2bank.data() + position * portraitbytes))
     fatal("addcharacter(): CR2 file not found");
+}
+
+// The next gain pair of a level-up line: one random draw between its minimum and maximum.
+std::int32_t readgain(dostext& f) {
+  std::int32_t lo = number(f);
+  std::int32_t hi = number(f);
+  return randrange(lo, hi);
+}
+
+bool levelup(int c) {
+  if (c < 0 || c >= rostersize) return false;
+  character& ch = roster[c];
+  dostext party = openparty();
+  std::int32_t count = partycount(party);
+  if (c >= count) fatal("levelup(): roster index out of range");
+  std::string file;
+  for (int i = 0; i <= c; ++i) {
+    token(party, dosnamebytes);
+    token(party, dosnamebytes);
+    file = token(party, dosnamebytes);
+  }
+  std::optional<dostext> s = opendostext(file);
+  if (!s) fatal("Could not open character DAT file.");
+  skipstatsline(*s, levelline);
+  skipstatsline(*s, levelline);
+  std::int32_t level = ch.level + 1;
+  for (std::int32_t i = 0; i < level && s->pos < s->text.size(); ++i) skipstatsline(*s, levelline);
+  char threshold[120] = {};
+  if (!readtoken(*s, threshold, sizeof threshold)) {
+    // No line for this level: the level stays and no threshold is left to cross, so the
+    // callers' repetition ends here.
+    ch.nextxp = std::numeric_limits<std::int32_t>::max();
+    return false;
+  }
+  ch.level = level;
+  ch.nextxp = decimal(threshold);
+  std::int32_t hp = readgain(*s);
+  ch.maxhp += hp;
+  ch.curhp += hp;
+  std::int32_t mp = readgain(*s);
+  ch.maxmp += mp;
+  ch.curmp += mp;
+  for (auto field : {&character::str, &character::end, &character::basemag, &character::basemgr,
+                     &character::basehit, &character::basedod, &character::basembl,
+                     &character::basefer, &character::baserea})
+    ch.*field += readgain(*s);
+  calcstats();
+  return true;
+}
+
+namespace {
+// The roster index of party position k (a number outside the roster counts as the first).
+int memberindex(int k) {
+  int n = partyorder[k];
+  return n >= 1 && n <= rostersize ? n - 1 : 0;
+}
+bool memberdead(int k) { return roster[memberindex(k)].status == 1; }
+}  // namespace
+
+int randommember() {
+  if (numchars == 1) return memberdead(0) ? -1 : memberindex(0);
+  if (numchars < 1) return -1;
+  int dead = 0;
+  for (int k = 0; k < numchars && k < maxparty; ++k) dead += memberdead(k);
+  if (dead >= numchars) return -1;
+  for (;;) {
+    int k = randomnumber() % numchars;
+    if (!memberdead(k)) return memberindex(k);
+  }
 }
 
 void calcstats() {

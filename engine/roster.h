@@ -11,5 +11,11 @@ void loadroster();
 void addcharacter(int n);
 // The derived statistics of all 30 records from their base values and equipment.
 void calcstats();
+// Roster character c (0-based) rises one level: the next line of its statistics file gives
+// the threshold after it and the gains. False, with the level kept and no threshold left
+// (`character.nextxp` at its largest), when the file has no line for the new level.
+bool levelup(int c);
+// The 0-based roster index of a random living party member, -1 when none lives.
+int randommember();
 
 }  // namespace kolma

@@ -13,6 +13,7 @@
 #include "engine/config.h"
 #include "engine/controls.h"
 #include "engine/display.h"
+#include "engine/enemies.h"
 #include "engine/exithandler.h"
 #include "engine/fatal.h"
 #include "engine/fonts.h"
@@ -100,7 +101,7 @@ void startup(int argc, char** argv) {
   exitstate.soundstarted = true;
   installtimer();
   exitstate.timerinstalled = true;
-  // The five enemy image slots start empty.
+  clearenemyslots();
   loadfonts();
   renderinit();
   seedrandom(static_cast<std::uint32_t>(machine::wallclockseconds()));

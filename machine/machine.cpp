@@ -433,6 +433,11 @@ void showframe(const std::uint8_t* pixels, int stride) {
   pollnow();
 }
 
+void readframe(std::uint8_t* pixels) {
+  std::memcpy(pixels, m.screen.vram, sizeof m.screen.vram);
+  pollnow();
+}
+
 void setdac(const std::uint8_t* palette) {
   for (int i = 0; i < 768; ++i) m.screen.dac[i] = palette[i] & 63;
   m.screen.dirty = true;

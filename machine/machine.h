@@ -69,6 +69,9 @@ std::int64_t wallclockseconds();  // seconds since 1970; a fixed start when head
 void setmode(int mode);
 int mode();
 void showframe(const std::uint8_t* pixels, int stride);  // 200 rows of 320 bytes
+// The frame on the screen now, as the last showframe() put it there: 200 rows of 320
+// colour indices (the video memory, read back; the same in both backends).
+void readframe(std::uint8_t* pixels);
 void setdac(const std::uint8_t* palette);               // 768 bytes, 6 bits each
 void getdac(std::uint8_t* palette);
 void waitretrace();  // 70 Hz

@@ -185,6 +185,11 @@ TEST(HeadlessScreen, AShotShowsTheFrameThroughTheCurrentPalette) {
   dac[7] = 63, dac[8] = 32;      // colour 2: green with some blue
   showframe(frame.data(), 352);  // a stride wider than the screen, as the engine's
   setdac(dac);                   // after the flip: what is seen changes all the same
+  std::vector<std::uint8_t> shown(64000);
+  readframe(shown.data());
+  EXPECT_EQ(shown[0], 2);
+  EXPECT_EQ(shown[1], 1);
+  EXPECT_EQ(shown[64000 - 1], 1);  // rows are read back at the screen's stride, not the frame's
   std::string path = tempfile("shot") + ".png";
   ASSERT_TRUE(writeshot(path));
   int w = 0, h = 0;

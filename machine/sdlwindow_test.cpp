@@ -75,6 +75,9 @@ void windowchecks() {
   dac[7] = 63;            // colour 2 green
   setdac(dac);
   showframe(frame.data(), 320);
+  std::vector<std::uint8_t> shown(64000);
+  readframe(shown.data());
+  EXPECT_EQ(shown, frame);  // the window's frame read back, as F10 encodes it
   std::string path = ::testing::TempDir() + "window_" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(writeshot(path));
   rgbpicture shot = readpng(path);

@@ -20,6 +20,7 @@ const std::vector<gamefile> gamefiles = {
     {"speech portraits", writespeech},
     {"item and equipment tables", writeitemtables},
     {"set-up", writesetup},
+    {"the cave: pictures and enemy", writecave},
     {"music and sound effects", fixtures::writesamplesound},
 };
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "dosfile/gamepath.h"
 #include "engine/buffers.h"
@@ -18,6 +20,7 @@
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"
 #include "engine/palettefiles.h"
+#include "engine/pcx.h"
 #include "engine/pictures.h"
 #include "engine/scriptfile.h"
 #include "fixtures/gamedir.h"
@@ -247,15 +250,115 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   EXPECT_EQ(log.find("effect 6 ", log.find("effect 6 ") + 1), std::string::npos)
       << "the sign was read more than once:\n" << log;
   std::vector<std::uintmax_t> sizes;
-  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-town-well.png"}) {
+  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png", "06-town-well.png"}) {
     ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
     sizes.push_back(fs::file_size(scratch.file(shot)));
     EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
   }
   EXPECT_NE(fixtures::readtext(scratch.file("01-meadow.png")), fixtures::readtext(scratch.file("02-sign.png")))
       << "the hero did not step";
-  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("05-town-well.png")))
+  EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("06-town-well.png")))
       << "the hero did not walk in the town";
+}
+
+// The cave, started on at once: the title card in the drawing layer, the chest's tonic,
+// the spring, the lair's picture and the fight against a slime drawn in the layer.
+TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
+  namespace fs = std::filesystem;
+  fixtures::gamedir scratch("samplecave");
+  std::string game = scratch.file("game");
+  fs::copy(gamedir, game, fs::copy_options::recursive);
+  std::ofstream(game + "/startup.kc") << "SCRIPT {\n  NEWGAME(\"CAVE.MAP\");\n}\n";
+  fixtures::programcall kcc;
+  kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", "startup", "q"};
+  kcc.dir = game;
+  ASSERT_EQ(fixtures::runprogram(kcc).status, 0) << fixtures::readtext(game + "/ERROR.TXT");
+  // Scan codes: 72 up, 80 down, 77 right, 28 Enter, 68 F10.
+  scratch.write("input.txt",
+                "150 down 68\n151 up 68\n"                                         // 0.PCX: the title
+                "200 down 72\n210 up 72\n230 down 28\n240 up 28\n280 shot " + scratch.file("chest.png") +
+                "\n290 down 68\n291 up 68\n"                                      // 1.PCX: the tonic
+                "320 down 28\n330 up 28\n"
+                "400 down 80\n410 up 80\n430 down 28\n440 up 28\n480 shot " + scratch.file("spring.png") +
+                "\n520 down 28\n530 up 28\n"
+                "600 down 77\n610 up 77\n630 down 28\n640 up 28\n680 shot " + scratch.file("lair.png") +
+                "\n770 down 68\n771 up 68\n"                                      // 2.PCX: the fight
+                "1000 shot " + scratch.file("after.png") + "\n1010 end\n");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
+  call.dir = game;
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"), "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_NE(r.out.find("which=0, enemy=0\nentries in ENEMIES.DAT: 1\n"), std::string::npos) << r.out;
+  std::vector<std::string> shots;
+  for (const char* shot : {"chest.png", "spring.png", "lair.png", "after.png"}) {
+    ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
+    shots.push_back(fixtures::readtext(scratch.file(shot)));
+    EXPECT_GT(shots.back().size(), 1500u) << shot << " looks empty";
+  }
+  EXPECT_EQ(std::set<std::string>(shots.begin(), shots.end()).size(), shots.size()) << "two stops look the same";
+
+  // The F10 pictures, read with the engine's reader in the game directory.
+  char cwd[PATH_MAX];
+  std::string previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  ASSERT_EQ(::chdir(game.c_str()), 0);
+  kolma::fatalthrows = true;
+  auto picture = [](const std::string& name, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    kolma::pcxreader pcx = kolma::readpcxheader(name);
+    kolma::pcxdecodeflat(pcx, pixels.data(), pixels.size(), 0);
+    return pixels;
+  };
+  std::vector<std::uint8_t> title, chest, fight, card, strip, icons;
+  try {
+    title = picture("0.PCX", 320, 200);
+    chest = picture("1.PCX", 320, 200);
+    fight = picture("2.PCX", 320, 200);
+    card = picture("CAVETITL.PCX", 128, 40);
+  } catch (const kolma::FatalExit& e) {
+    ADD_FAILURE() << e.message;
+  }
+  strip = dosfile::readall("SLIME.RAW").value_or(std::vector<std::uint8_t>{});
+  icons = dosfile::readall("ITEMICON.DAT").value_or(std::vector<std::uint8_t>{});
+  (void)::chdir(previous.c_str());
+  ASSERT_EQ(title.size(), 64000u);
+  ASSERT_EQ(chest.size(), 64000u);
+  ASSERT_EQ(fight.size(), 64000u);
+  // "Tonic Procured!" in the small font's colour 31 on the row of the notice's text, and
+  // the tonic's icon (the file's second) below it, at (168, 110) of the screen buffer.
+  int ink = 0;
+  for (int x = 0; x < 320; ++x) ink += chest[static_cast<std::size_t>((100 - 16 + 3) * 320 + x)] == 31;
+  EXPECT_GT(ink, 15);
+  ASSERT_GE(icons.size(), 1u + 2 * 256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t v = icons[static_cast<std::size_t>(1 + 256 + y * 16 + x)];
+      if (v) {
+        ASSERT_EQ(chest[static_cast<std::size_t>((110 - 16 + y) * 320 + 168 - 16 + x)], v) << x << "," << y;
+      }
+    }
+  // The card's rim, where no text goes, at its place in the view (96, 24).
+  EXPECT_EQ(title[24 * 320 + 96], card[0]);
+  EXPECT_EQ(title[63 * 320 + 223], card[39 * 128 + 127]);
+  // The slime's pixels at (144, 48): the colours of its strip.
+  std::set<std::uint8_t> slimecolours(strip.begin(), strip.end());
+  int slimepixels = 0;
+  for (int y = 48; y < 80; ++y)
+    for (int x = 144; x < 176; ++x) slimepixels += fight[static_cast<std::size_t>(y * 320 + x)] != 1 &&
+                                                  slimecolours.count(fight[static_cast<std::size_t>(y * 320 + x)]);
+  EXPECT_GT(slimepixels, 300);
+}
+
+// Both characters' statistics files are statgen's, from the answers in sample/characters:
+// statgen's first threshold is 35 experience, the fixture writer's 100.
+TEST(SampleGame, StatisticsFilesAreWrittenByStatgen) {
+  for (const char* name : {"HERO.DAT", "MIRA.DAT"}) {
+    std::istringstream text(fixtures::readtext(gamedir + "/" + name));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(text, line);
+    EXPECT_EQ(line.rfind("35 ", 0), 0u) << name << ": " << line;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ void writemenuicons(const std::string& dir);     // "MISCICON.DAT"
 void writespeech(const std::string& dir);        // "SPEECH.SPC"
 void writeitemtables(const std::string& dir);    // "ITEMS.DAT", "EQUIP.DAT"
 void writesetup(const std::string& dir);         // "SETUP.CFG"
+void writecave(const std::string& dir);          // the cave's pictures, "ENEMIES.DAT", "SLIME.RAW"
 
 struct gamefile {
   const char* what;

@@ -25,8 +25,8 @@ shots=$root/build/screenshots
 echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): playing headless, a short scripted walk."
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-# The walk (sample/walk.txt): a step, the sign read, along the path, through the door into
-# the town and across its square. Its screenshots are written where it runs.
+# The walk (sample/walk.txt): a step, the sign read in its text box, along the path,
+# through the door into the town, Mira met and joining, and across its square. Its screenshots are written where it runs.
 status=0
 (cd "$shots" && KOLMA_PLATFORM=headless KOLMA_INPUT="$root/sample/walk.txt" "$root/build/bin/kolma" "$game") || status=$?
 [ "$status" -eq 255 ] || exit "$status"

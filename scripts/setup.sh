@@ -14,6 +14,7 @@ tests=(
   xvfb xauth xdotool tmux                                 # window and terminal tests
   tecnoballz-data njam-data                               # music modules made elsewhere
   vim                                                     # the search benchmark's peer
+  allegro4-doc                                            # PCX pictures made elsewhere
 )
 case "${1:-play}" in
   play) packages=("${play[@]}") ;;
