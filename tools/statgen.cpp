@@ -3,11 +3,12 @@
 #include "tools/statgen.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/replace.h"
 #include "tools/statsfile.h"
 
 namespace tools {
@@ -51,17 +52,13 @@ bool readrow(std::istream& in, std::ostream& out, std::ostream& err, const char*
   return true;
 }
 
+// The name as the user typed it; the old file stays whole until the new one is on the disk.
 bool writefile(const std::string& filename, const std::string& text, std::ostream& err) {
-  auto path = dosfile::target(filename, ".");
-  std::FILE* f = path ? std::fopen(path->c_str(), "wb") : nullptr;
-  if (!f) {
-    err << "Failed to open " << filename << "\n";
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) err << "Failed to write " << filename << "\n";
-  return ok;
+  dosfile::replaceresult r = dosfile::replacefile(dosfile::typedname(filename), text);
+  if (!r)
+    err << (r.step == dosfile::replacestep::open ? "Failed to open " : "Failed to write ") << filename
+        << "\nReason: " << std::strerror(r.error) << "\n";
+  return static_cast<bool>(r);
 }
 
 }  // namespace

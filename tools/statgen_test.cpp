@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/gamedir.h"
+#include "fixtures/programrun.h"
 #include "tools/toolrun.h"
 
 namespace {
@@ -124,18 +125,18 @@ TEST(Statgen, GoldenFileForFixedAnswers) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, dialogue);
   EXPECT_EQ(r.err, "");
-  // A new file gets its name in upper case, as DOS stores it.
-  ASSERT_TRUE(std::filesystem::exists(dir.file("HERO.DAT")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("hero.dat")));
+  // A new file gets the name as the user typed it.
+  ASSERT_TRUE(std::filesystem::exists(dir.file("hero.dat")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("HERO.DAT")));
   std::string golden = tools::slurp(std::string(KOLMA_SOURCE_DIR) + "/tools/testdata/hero_golden.dat");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(tools::slurp(dir.file("HERO.DAT")), golden);
+  EXPECT_EQ(tools::slurp(dir.file("hero.dat")), golden);
 }
 
 TEST(Statgen, FileReadsAsTheEngineReadsIt) {
   fixtures::gamedir dir("statgen");
   ASSERT_EQ(runtool("statgen", {}, goldenanswers, dir.path).status, 0);
-  statsread s = readstats(tools::slurp(dir.file("HERO.DAT")));
+  statsread s = readstats(tools::slurp(dir.file("hero.dat")));
   ASSERT_EQ(s.error, "");
   EXPECT_EQ(s.name, "Alexandr");
   EXPECT_EQ(s.xp, 0);
@@ -267,18 +268,97 @@ TEST(Statgen, ReplacesAnExistingFileWhateverItsCase) {
 }
 
 TEST(Statgen, FileThatCannotBeOpened) {
-  for (const char* name : {"NODIR/HERO.DAT", "../HERO.DAT"}) {
-    SCOPED_TRACE(name);
+  fixtures::gamedir dir("statgen");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::string input = goldenanswers;
+  input.replace(0, 8, "NODIR/HERO.DAT");
+  auto r = runtool("statgen", {}, input, dir.file("sub"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, dialogue);
+  EXPECT_EQ(r.err, "Failed to open NODIR/HERO.DAT\nReason: No such file or directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+}
+
+// A name the user types is taken as given: relative to the current directory, absolute, or
+// matched without case in its own directory when nothing has it as typed.
+TEST(Statgen, NamesAreTakenAsTyped) {
+  struct Case {
+    const char* what;
+    std::string name;     // typed; "@" stands for the scratch directory
+    const char* existing;  // a file already there, relative to the scratch directory
+    const char* written;   // the file that gets the statistics
+  } cases[] = {
+      {"up a directory", "../HERO.DAT", nullptr, "HERO.DAT"},
+      {"an absolute name", "@/sub/Hero.Dat", nullptr, "sub/Hero.Dat"},
+      {"another case in another directory", "../Hero.DAT", "hero.dat", "hero.dat"},
+      {"lower case stays lower case", "hero.dat", nullptr, "sub/hero.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fixtures::gamedir dir("statgen");
     std::filesystem::create_directory(dir.file("sub"));
+    if (c.existing) dir.write(c.existing, "old contents\n");
+    std::string name = c.name;
+    if (name[0] == '@') name = dir.path + name.substr(1);
     std::string input = goldenanswers;
     input.replace(0, 8, name);
     auto r = runtool("statgen", {}, input, dir.file("sub"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, dialogue);
-    EXPECT_EQ(r.err, std::string("Failed to open ") + name + "\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("HERO.DAT")));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readstats(tools::slurp(dir.file(c.written))).name, "Alexandr");
+  }
+}
+
+// The old statistics file is replaced only by a whole new one: a write-protected file is
+// refused, a failed write leaves it as it was, a link leads the new file to its target,
+// and the file's permissions stay.
+TEST(Statgen, ReplacingTheFile) {
+  // About the size of a real file, smaller than a new one, so that a limit between the two
+  // lets a truncating writer cut the old file off.
+  std::string old;
+  while (old.size() < 5261) old += "old line of an earlier statistics file\n";
+  struct Case {
+    const char* what;
+    bool protect, link, unprivileged;
+    long long limit;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"a write-protected file is refused", true, false, true, -1, 1,
+       "Failed to open HERO.DAT\nReason: Permission denied\n"},
+      {"a full disk leaves the old file whole", false, false, false, 6000, 1,
+       "Failed to write HERO.DAT\nReason: File too large\n"},
+      {"a link's target gets the new file", false, true, false, -1, 0, ""},
+      {"the permissions stay", false, false, false, -1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("statgen");
+    fixtures::opentoeveryone(dir.path);
+    std::string real = c.link ? "data/HERO.DAT" : "HERO.DAT";
+    dir.write(real, old);
+    if (c.link) {
+      fixtures::opentoeveryone(dir.file("data"));
+      std::filesystem::create_symlink("data/HERO.DAT", dir.file("HERO.DAT"));
+    }
+    std::filesystem::permissions(dir.file(real), c.protect ? std::filesystem::perms(0444)
+                                                           : std::filesystem::perms(0604));
+    std::string input = goldenanswers;
+    input.replace(0, 8, "HERO.DAT");
+    auto r = runtool("statgen", {}, input, dir.path, c.unprivileged, c.limit);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status != 0) {
+      EXPECT_EQ(tools::slurp(dir.file(real)), old);
+    } else {
+      EXPECT_EQ(readstats(tools::slurp(dir.file(real))).error, "");
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(dir.file("HERO.DAT")), c.link);
+    EXPECT_EQ(std::filesystem::status(dir.file(real)).permissions(),
+              c.protect ? std::filesystem::perms(0444) : std::filesystem::perms(0604));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              c.link ? 2 : 1)
+        << "no new file is left beside the old one";
   }
 }
 
