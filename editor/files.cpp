@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/replace.h"
 
 namespace kwsp {
 
@@ -27,45 +27,19 @@ std::size_t extension_dot(const std::string& path) {
   return dot == std::string::npos || dot < start ? std::string::npos : dot;
 }
 
-// Writes everything or reports the first failure's errno.
-int write_all(int fd, const std::uint8_t* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-// An existing file is replaced by a new one written beside it and renamed over it last;
-// a link is followed, so that the file it names is the one replaced.
+// An existing file is replaced through the shared routine: a new file beside it, renamed
+// over it last, so that a failed write leaves it as it was.
 int replace_existing(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
-  char resolved[PATH_MAX];
-  std::string target = ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) != 0) return errno;
-  if (::access(target.c_str(), W_OK) != 0) return errno;
-  std::string temp = target.substr(0, final_component(target)) + ".kwspXXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno;
-  int error = write_all(fd, bytes, length);
-  if (error == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temp.c_str());
-  return error;
+  dosfile::replaceresult r =
+      dosfile::replacefile(path, [bytes, length](int fd) { return dosfile::writeall(fd, bytes, length); });
+  return r ? 0 : (r.error != 0 ? r.error : EIO);
 }
 
 // A new name is created exclusively, so a file that appears meanwhile is never overwritten.
 int create_new(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno;
-  int error = write_all(fd, bytes, length);
+  int error = dosfile::writeall(fd, bytes, length);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(path.c_str());

@@ -63,6 +63,23 @@ inline pid_t start(const std::vector<std::string>& argv, const std::string& dir,
   return pid;
 }
 
+// A started program that is killed when it goes out of scope unless it was finished:
+// an assertion that ends a test early leaves nothing running.
+struct child {
+  pid_t pid;
+  explicit child(pid_t p) : pid(p) {}
+  ~child() {
+    if (pid > 0) kwsptest::finish(pid, 0);
+  }
+  child(const child&) = delete;
+  child& operator=(const child&) = delete;
+  int finish(int milliseconds) {
+    int status = kwsptest::finish(pid, milliseconds);
+    pid = -1;
+    return status;
+  }
+};
+
 struct xsession {
   int number = -1;
   pid_t server = -1;
@@ -119,6 +136,27 @@ struct xsession {
     }
     XCloseDisplay(d);
     return ok;
+  }
+
+  // One pixel of the screen as 0xRRGGBB, or -1 when the server cannot be read.
+  long pixel(int x, int y) const {
+    Display* d = XOpenDisplay(display().c_str());
+    if (!d) return -1;
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    long p = image ? static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF) : -1;
+    if (image) XDestroyImage(image);
+    XCloseDisplay(d);
+    return p;
+  }
+
+  // Waits up to `seconds` for the pixel to become (or, with `differ`, to stop being) `value`.
+  bool wait_pixel(int x, int y, long value, bool differ, int seconds = 15) const {
+    for (int i = 0; i < seconds * 20; ++i) {
+      long p = pixel(x, y);
+      if (p >= 0 && (p != value) == differ) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   // Runs xdotool with these arguments on this display; true when it succeeds.

@@ -1,0 +1,148 @@
+// The kwsp program itself: its start-up without a display and in a real window under an
+// Xvfb server of the test's own, and one scripted edit of a sample-game sprite sheet
+// driven with xdotool, compared byte for byte with the expected file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "editor/xsession.h"
+#include "fixtures/gamedir.h"
+#include "fixtures/palette.h"
+#include "fixtures/programrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kwsp = std::string(KOLMA_BIN_DIR) + "/kwsp";
+const std::string shots = std::string(KWSP_SHOT_DIR);
+
+bool have(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A copy of the sample game in a scratch directory.
+void copy_game(const fixtures::gamedir& dir) {
+  for (const auto& e : fs::directory_iterator(KOLMA_GAME_DIR))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path) / e.path().filename());
+}
+
+std::string log_of(const fixtures::gamedir& dir) { return fixtures::readtext(dir.file("kwsp.log")); }
+
+TEST(Kwsp, WithoutADisplayThereIsNoMouse) {
+  fixtures::gamedir dir("kwspnomouse");
+  copy_game(dir);
+  kwsptest::child program(kwsptest::start({"env", "-u", "DISPLAY", kwsp}, dir.path,
+                                          {"ASAN_OPTIONS=detect_leaks=0"}, dir.file("kwsp.log")));
+  EXPECT_EQ(program.finish(30000), 27);
+  EXPECT_EQ(log_of(dir), "KWSP Requires a mouse\nIs your mouse driver loaded?\n");
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed for the window tests";
+    ASSERT_TRUE(x.ready());
+    fs::create_directories(shots);
+  }
+  kwsptest::xsession x;
+  pid_t start(const fixtures::gamedir& dir) {
+    return kwsptest::start({kwsp}, dir.path, {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+                           dir.file("kwsp.log"));
+  }
+  // Presses the left button at (x, y) of the window, which lies at the screen's corner.
+  void click(int px, int py) {
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(px), std::to_string(py), "mousedown", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  void drag(int x0, int y0, int x1, int y1) {
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x1), std::to_string(y1)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  void key(const char* name) {
+    ASSERT_TRUE(x.xdotool({"key", name}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  // Waits for the window and its desktop.
+  void wait_for_desktop() {
+    ASSERT_TRUE(x.xdotool({"search", "--sync", "--name", "kwsp"}));
+    // The desktop is drawn when the middle of the window leaves the server's black.
+    ASSERT_TRUE(x.wait_pixel(320, 300, 0, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+};
+
+TEST_F(Window, WithoutThePaletteStartUpEnds) {
+  fixtures::gamedir dir("kwspnopal");
+  EXPECT_EQ(kwsptest::child(start(dir)).finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to get KOLMA.PAL\nThis file is missing\n");
+  dir.write("KOLMA.PAL", std::vector<std::uint8_t>(767, 1));
+  EXPECT_EQ(kwsptest::child(start(dir)).finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to get KOLMA.PAL\nThis file is shorter than 768 bytes\n");
+}
+
+TEST_F(Window, StartsToTheDesktopAndEscEndsIt) {
+  fixtures::gamedir dir("kwspdesktop");
+  dir.write("kolma.pal", fixtures::palettefile(fixtures::gamepalette()));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  EXPECT_TRUE(x.shot(shots + "/desktop.png"));
+  // The desktop's background is colour 15 of the palette, six bits widened to eight.
+  std::vector<std::uint8_t> pal = fixtures::gamepalette();
+  auto widen = [](int v) { return (v * 255 + 31) / 63; };
+  long expected = (widen(pal[45]) << 16) | (widen(pal[46]) << 8) | widen(pal[47]);
+  long seen = x.pixel(320, 300);
+  EXPECT_LE(std::abs(((seen >> 16) & 255) - ((expected >> 16) & 255)), 4) << std::hex << seen << " " << expected;
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+TEST_F(Window, EditsASpriteSheetAndSavesIt) {
+  fixtures::gamedir dir("kwspedit");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  ASSERT_EQ(before.size(), 15360u);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(320, 440);
+  click(48, 6);  // File
+  click(55, 33);  // Open
+  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "HERO.CHR"}));
+  key("Return");
+  // The sheet editor's frame covers the desktop.
+  ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Colour 100 (column 4, row 6 of the palette grid) on the left button.
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
+  // Freehand (the first tool) at pixel (3, 5) of the frame: the canvas is at (36, 48),
+  // zoom 11.
+  click(36 + 3 * 11 + 6, 48 + 5 * 11 + 6);
+  // The line tool, dragged from pixel (1, 1) to (6, 1).
+  click(411, 64 + 2 * 16 + 8);
+  drag(36 + 11 + 6, 48 + 11 + 6, 36 + 6 * 11 + 6, 48 + 11 + 6);
+  EXPECT_TRUE(x.shot(shots + "/sheeteditor.png"));
+  click(500, 437);  // ACCEPT
+  key("Return");    // "Save it?" Yes
+  key("Return");    // "Ok to overwrite existing": Overwrite
+  key("Escape");    // leaves the desktop
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string expected = before;
+  expected[5 * 16 + 3] = 100;
+  for (int px = 1; px <= 6; ++px) expected[1 * 16 + px] = 100;
+  std::string after = fixtures::readtext(dir.file("HERO.CHR"));
+  ASSERT_EQ(after.size(), expected.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(after[i])), static_cast<int>(static_cast<unsigned char>(expected[i])))
+        << "byte " << i;
+}
+
+}  // namespace
