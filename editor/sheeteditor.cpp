@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "editor/sheettools.h"
 
@@ -159,6 +160,26 @@ void wait_for_release() {
   while (gui_mouse_b()) rest(1);
 }
 
+// The rubber band of a shape tool: from the pixel clicked to where the button is
+// released, drawn and undone in XOR 255 in the copy; the copy is as it was at the end.
+std::pair<cellpoint, cellpoint> rubber_band(DIALOG* d, int shape) {
+  cellpoint a = clamp_to_cell(sheet.g, pointer_pixel(d)), b = a;
+  xor_shape(sheet.copy, sheet.g, shape, a, b);
+  redraw(obj_canvas);
+  while (gui_mouse_b()) {
+    cellpoint now = clamp_to_cell(sheet.g, pointer_pixel(d));
+    if (now.x != b.x || now.y != b.y) {
+      xor_shape(sheet.copy, sheet.g, shape, a, b);
+      b = now;
+      xor_shape(sheet.copy, sheet.g, shape, a, b);
+      redraw(obj_canvas);
+    }
+    rest(1);
+  }
+  xor_shape(sheet.copy, sheet.g, shape, a, b);
+  return {a, b};
+}
+
 int canvas_proc(int msg, DIALOG* d, int) {
   const sheetgeometry& g = sheet.g;
   int z = g.zoom, x = d->x, y = d->y;
@@ -226,20 +247,7 @@ int canvas_proc(int msg, DIALOG* d, int) {
     case tool_line:
     case tool_rect:
     case tool_circle: {
-      cellpoint a = clamp_to_cell(g, pointer_pixel(d)), b = a;
-      xor_shape(copy, g, current_tool, a, b);
-      redraw(obj_canvas);
-      while (gui_mouse_b()) {
-        cellpoint now = clamp_to_cell(g, pointer_pixel(d));
-        if (now.x != b.x || now.y != b.y) {
-          xor_shape(copy, g, current_tool, a, b);
-          b = now;
-          xor_shape(copy, g, current_tool, a, b);
-          redraw(obj_canvas);
-        }
-        rest(1);
-      }
-      xor_shape(copy, g, current_tool, a, b);
+      auto [a, b] = rubber_band(d, current_tool);
       bool filled = toggled(obj_fill) && (current_tool == tool_rect || current_tool == tool_circle);
       draw_shape(copy, g, current_tool, a, b, colour, filled);
       redraw_canvas_and_indicator();
@@ -258,20 +266,7 @@ int canvas_proc(int msg, DIALOG* d, int) {
     case tool_select: {
       cellpoint p = pointer_pixel(d);
       if (!sheet.selection) {
-        cellpoint a = clamp_to_cell(g, p), b = a;
-        xor_shape(copy, g, tool_rect, a, b);
-        redraw(obj_canvas);
-        while (gui_mouse_b()) {
-          cellpoint now = clamp_to_cell(g, pointer_pixel(d));
-          if (now.x != b.x || now.y != b.y) {
-            xor_shape(copy, g, tool_rect, a, b);
-            b = now;
-            xor_shape(copy, g, tool_rect, a, b);
-            redraw(obj_canvas);
-          }
-          rest(1);
-        }
-        xor_shape(copy, g, tool_rect, a, b);
+        auto [a, b] = rubber_band(d, tool_rect);
         sheet.sel_x = std::min(a.x, b.x), sheet.sel_y = std::min(a.y, b.y);
         sheet.sel_w = std::abs(a.x - b.x) + 1, sheet.sel_h = std::abs(a.y - b.y) + 1;
         sheet.selected = create_bitmap_ex(8, sheet.sel_w, sheet.sel_h);
