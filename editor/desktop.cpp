@@ -10,9 +10,13 @@
 
 #include "dosfile/gamepath.h"
 #include "editor/files.h"
+#include "editor/mapfile.h"
+#include "editor/mapviewer.h"
+#include "editor/menus.h"
 #include "editor/midiplayer.h"
 #include "editor/opencommand.h"
 #include "editor/picturetypes.h"
+#include "editor/propertyeditor.h"
 #include "editor/sheeteditor.h"
 
 namespace kwsp {
@@ -25,16 +29,6 @@ MENU top_menu[26];
 MENU system_menu[16];
 PALETTE editor_palette;
 
-MENU new_menu[] = {{(char*)"KSP (tile graphics)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"MAP (tile maps)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"CHR (character animation)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"CR2 (character picture)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"SPC (speech portraits)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"RAW (text box)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"FNT (small font)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"FNT (large font)", nullptr, nullptr, 0, nullptr},
-                   {(char*)"DAT (item pictures)", nullptr, nullptr, 0, nullptr},
-                   {nullptr, nullptr, nullptr, 0, nullptr}};
 MENU file_menu[] = {{(char*)"New", nullptr, new_menu, 0, nullptr},
                     {(char*)"Open\t^O", open_file, nullptr, 0, nullptr},
                     {(char*)"Save\t^S", nullptr, nullptr, D_DISABLED, nullptr},
@@ -44,34 +38,6 @@ MENU file_menu[] = {{(char*)"New", nullptr, new_menu, 0, nullptr},
                     {(char*)"", nullptr, nullptr, 0, nullptr},
                     {(char*)"Exit KWSP\tESC", exit_proc, nullptr, 0, nullptr},
                     {nullptr, nullptr, nullptr, 0, nullptr}};
-MENU options_menu[] = {{(char*)" Paste Transparently", nullptr, nullptr, 0, nullptr},
-                       {(char*)"", nullptr, nullptr, 0, nullptr},
-                       {(char*)" Copy Background", nullptr, nullptr, 0, nullptr},
-                       {(char*)" Copy Foreground", nullptr, nullptr, 0, nullptr},
-                       {(char*)" Copy Obstructions", nullptr, nullptr, 0, nullptr},
-                       {(char*)" Copy Zones", nullptr, nullptr, 0, nullptr},
-                       {nullptr, nullptr, nullptr, 0, nullptr}};
-MENU edit_menu[] = {{(char*)"Cut\tSh+Ins", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Copy\tCt+Ins", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Paste\tIns", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Clear\tCt+Del", nullptr, nullptr, 0, nullptr},
-                    {(char*)"", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Save section...", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Load section...", nullptr, nullptr, 0, nullptr},
-                    {(char*)"", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Options", nullptr, options_menu, 0, nullptr},
-                    {nullptr, nullptr, nullptr, 0, nullptr}};
-MENU operations_menu[] = {{(char*)"Clear To...", nullptr, nullptr, 0, nullptr},
-                          {(char*)"Swap BG/FG", nullptr, nullptr, 0, nullptr},
-                          {(char*)"Zonify...", nullptr, nullptr, 0, nullptr},
-                          {(char*)"Obstruct...", nullptr, nullptr, 0, nullptr},
-                          {(char*)"Scriptify...", nullptr, nullptr, 0, nullptr},
-                          {nullptr, nullptr, nullptr, 0, nullptr}};
-MENU misc_menu[] = {{(char*)"KSP Librarian", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Edit KSP Animations", nullptr, nullptr, 0, nullptr},
-                    {(char*)"Script Editor", nullptr, nullptr, 0, nullptr},
-                    {nullptr, nullptr, nullptr, 0, nullptr}};
-
 int alert_box(const std::string& a, const std::string& b, const std::string& c, const char* b1, const char* b2,
               int c1, int c2) {
   return alert(a.c_str(), b.c_str(), c.c_str(), b1, b2, c1, c2);
@@ -125,6 +91,28 @@ void open_picture(const std::string& path) {
     });
   }
   destroy_bitmap(picture);
+}
+
+void open_map(const std::string& path) {
+  Map map;
+  int error = map.load(path);
+  if (error != 0) {
+    load_alert(path, error, false);
+    return;
+  }
+  if (map_viewer(map, path))
+    save_loop(allegro_prompts, path, [&map](const std::string& now) { return map.save(now, overwrite_ok); });
+}
+
+void open_property(const std::string& path, int kind) {
+  auto text = read_whole(path);
+  if (!text) {
+    load_alert(path, errno, false);
+    return;
+  }
+  if (propertyeditor(kind, text->data(), file_name(path).c_str()))
+    save_loop(allegro_prompts, path,
+              [&text](const std::string& now) { return write_whole(now, text->data(), std::strlen(text->data())); });
 }
 
 std::string datafile_path() {
@@ -212,6 +200,8 @@ int open_file() {
     return D_REDRAW;
   broadcast_dialog_message(MSG_DRAW, 0);
   std::string chosen = path;
+  // The next Open starts in the directory of this one.
+  path[chosen.size() - file_name(chosen).size()] = 0;
   opendecision what = classify(chosen);
   switch (what.kind) {
     case openkind::ksp:
@@ -225,10 +215,10 @@ int open_file() {
             nullptr, 13, 0);
       break;
     case openkind::map:
-      alert("", "The map viewer is not built yet", "", "OK", nullptr, 13, 0);
+      open_map(chosen);
       break;
     case openkind::property:
-      alert("", "The property editor is not built yet", "", "OK", nullptr, 13, 0);
+      open_property(chosen, what.propertykind);
       break;
     case openkind::picture:
       open_picture(chosen);

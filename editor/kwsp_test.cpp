@@ -145,4 +145,52 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
         << "byte " << i;
 }
 
+TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
+  fixtures::gamedir dir("kwspmap");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("TEST.MAP"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(600, 300);
+  click(48, 6);
+  click(55, 33);
+  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "test.map"}));
+  key("Return");
+  // "test.map" in the wrong case is not there: the name a user types is taken as given.
+  ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
+  EXPECT_TRUE(x.shot(shots + "/maploadfailed.png"));
+  key("Return");
+  click(48, 6);
+  click(55, 33);
+  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "TEST.MAP"}));
+  key("Return");
+  // The viewer's frame covers the whole desktop.
+  ASSERT_TRUE(x.wait_pixel(600, 300, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(x.shot(shots + "/mapviewer.png"));
+  key("Escape");  // leaves the viewer, which asks nothing
+  key("Escape");  // leaves the desktop
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  EXPECT_EQ(fixtures::readtext(dir.file("TEST.MAP")), before);
+}
+
+TEST_F(Window, ShowsThePropertyDialogOfMainSfx) {
+  fixtures::gamedir dir("kwspsfx");
+  copy_game(dir);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(320, 240);
+  click(48, 6);
+  click(55, 33);
+  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "MAIN.SFX"}));
+  key("Return");
+  ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(x.shot(shots + "/propertyeditor.png"));
+  click(470, 413);  // Accept: nothing changed, so no question follows
+  EXPECT_TRUE(x.wait_pixel(320, 240, desktop, false));
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
 }  // namespace

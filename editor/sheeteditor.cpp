@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "editor/dialogparts.h"
 #include "editor/sheettools.h"
 
 namespace kwsp {
@@ -44,7 +45,6 @@ int modified_proc(int msg, DIALOG* d, int c);
 int toggle_proc(int msg, DIALOG* d, int c);
 int tool_proc(int msg, DIALOG* d, int c);
 int operation_proc(int msg, DIALOG* d, int c);
-int bar_proc(int msg, DIALOG* d, int c);
 int hscroll(void* dp3, int value);
 int vscroll(void* dp3, int value);
 
@@ -354,12 +354,7 @@ int palette_proc(int msg, DIALOG* d, int) {
 }
 
 int modified_proc(int msg, DIALOG* d, int) {
-  if (msg != MSG_DRAW) return D_O_K;
-  BITMAP* bmp = gui_get_screen();
-  rect(bmp, d->x - 2, d->y - 1, d->x + d->w, d->y + d->h - 1, d->fg);
-  rectfill(bmp, d->x - 1, d->y, d->x + d->w - 1, d->y + d->h - 2, d->bg);
-  if (pictures_differ(sheet.copy, sheet.original))
-    textout_centre_ex(bmp, font, "MODIFIED", d->x + d->w / 2, d->y + 2, d->fg, -1);
+  if (msg == MSG_DRAW) draw_indicator(d, pictures_differ(sheet.copy, sheet.original));
   return D_O_K;
 }
 
@@ -393,11 +388,6 @@ int operation_proc(int msg, DIALOG* d, int c) {
   redraw(static_cast<int>(d - sheet_dialog));
   cell_operation(sheet.copy, sheet.g, d->d2, right_colour);
   redraw_canvas_and_indicator();
-  return D_O_K;
-}
-
-int bar_proc(int msg, DIALOG* d, int) {
-  if (msg == MSG_DRAW) rectfill(gui_get_screen(), d->x, d->y, d->x + d->w - 1, d->y + d->h - 1, gui_mg_color);
   return D_O_K;
 }
 
