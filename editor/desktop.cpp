@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "editor/dialogparts.h"
 #include "editor/files.h"
 #include "editor/mapfile.h"
 #include "editor/mapviewer.h"
@@ -133,9 +134,9 @@ int init_desktop() {
   while (icons && icons[objects].type != DAT_END) ++objects;
   if (!icons || objects < icon_objects) {
     errno = ENOENT;
-    return 22;
+    return ENOENT;
   }
-  for (DIALOG& d : desktop) d = DIALOG{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+  for (DIALOG& d : desktop) d = end_object();
   desktop[0] = DIALOG{d_clear_proc, 0, 0, 0, 0, 1, 15, 0, 0, 0, 0, nullptr, nullptr, nullptr};
   desktop[1] = DIALOG{d_menu_proc, 0, 0, 0, 0, 1, 15, 0, 0, 0, 0, top_menu, nullptr, nullptr};
   desktop[2] = DIALOG{d_keyboard_proc, 0, 0, 0, 0, 1, 15, 27, 0, 0, 0, (void*)exit_proc, nullptr, nullptr};
@@ -161,7 +162,7 @@ int add_menu(const char* text, MENU* submenu) {
 int add_system_item(const char* text, int (*callback)()) {
   if (!text || !callback) {
     errno = EINVAL;
-    return 14;
+    return EINVAL;
   }
   int i = 2;
   while (system_menu[i].text) ++i;
@@ -230,11 +231,11 @@ int open_file() {
 int read_palette(PALETTE pal) {
   auto found = dosfile::find("kolma.pal");
   std::FILE* f = found ? open_binary(*found) : nullptr;
-  if (!f) return 22;
+  if (!f) return ENOENT;
   unsigned char bytes[768];
   std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
   std::fclose(f);
-  if (got < sizeof bytes) return 14;
+  if (got < sizeof bytes) return EINVAL;
   // The VGA colour registers keep six bits of each value; so does the editor.
   for (int i = 0; i < 256; ++i) {
     pal[i].r = bytes[3 * i] & 63, pal[i].g = bytes[3 * i + 1] & 63, pal[i].b = bytes[3 * i + 2] & 63;
@@ -265,7 +266,7 @@ int kwsp_main(int, char**) {
   for (int i = 2; i <= 4; ++i) top_menu[i].flags |= D_DISABLED;
   add_system_item("Play MIDI", play_midi);
   int palette = read_palette(editor_palette);
-  if (palette == 22) {
+  if (palette == ENOENT) {
     std::fprintf(stderr, "Unable to get KOLMA.PAL\nThis file is missing\n");
     return 22;
   }

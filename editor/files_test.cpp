@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -24,6 +26,9 @@ struct namecase {
   const char* ext;
   const char* forced;  // with "chr" forced
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const namecase& c, std::ostream* os) { *os << c.title; }
 
 const namecase names[] = {
     {"PlainName", "HERO.CHR", "HERO", "CHR", "HERO.CHR"},

@@ -72,6 +72,13 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(x.xdotool({"key", name}));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
+  // File, Open, the name typed into the selector and Enter.
+  void open_by_name(const char* name) {
+    click(48, 6);
+    click(55, 33);
+    ASSERT_TRUE(x.xdotool({"type", "--delay", "60", name}));
+    key("Return");
+  }
   // Waits for the window and its desktop.
   void wait_for_desktop() {
     ASSERT_TRUE(x.xdotool({"search", "--sync", "--name", "kwsp"}));
@@ -114,10 +121,7 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
   kwsptest::child program(start(dir));
   wait_for_desktop();
   long desktop = x.pixel(320, 440);
-  click(48, 6);  // File
-  click(55, 33);  // Open
-  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "HERO.CHR"}));
-  key("Return");
+  open_by_name("HERO.CHR");
   // The sheet editor's frame covers the desktop.
   ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -152,18 +156,12 @@ TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
   kwsptest::child program(start(dir));
   wait_for_desktop();
   long desktop = x.pixel(600, 300);
-  click(48, 6);
-  click(55, 33);
-  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "test.map"}));
-  key("Return");
+  open_by_name("test.map");
   // "test.map" in the wrong case is not there: the name a user types is taken as given.
   ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
   EXPECT_TRUE(x.shot(shots + "/maploadfailed.png"));
   key("Return");
-  click(48, 6);
-  click(55, 33);
-  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "TEST.MAP"}));
-  key("Return");
+  open_by_name("TEST.MAP");
   // The viewer's frame covers the whole desktop.
   ASSERT_TRUE(x.wait_pixel(600, 300, desktop, true)) << log_of(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -180,10 +178,7 @@ TEST_F(Window, ShowsThePropertyDialogOfMainSfx) {
   kwsptest::child program(start(dir));
   wait_for_desktop();
   long desktop = x.pixel(320, 240);
-  click(48, 6);
-  click(55, 33);
-  ASSERT_TRUE(x.xdotool({"type", "--delay", "60", "MAIN.SFX"}));
-  key("Return");
+  open_by_name("MAIN.SFX");
   ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true)) << log_of(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(x.shot(shots + "/propertyeditor.png"));

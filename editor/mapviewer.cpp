@@ -140,16 +140,14 @@ MENU map_menu[] = {{(char*)"File", nullptr, file_items, 0, nullptr},
                    {nullptr, nullptr, nullptr, 0, nullptr}};
 
 void build_dialog() {
-  auto set = [](int i, DIALOG_PROC proc, int x, int y, int w, int h) {
-    map_dialog[i] = DIALOG{proc, x, y, w, h, 0, 20, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+  auto set = [](int i, DIALOG_PROC proc, int x, int y, int w, int h, const char* text = nullptr) {
+    map_dialog[i] = editor_object(proc, x, y, w, h, text);
   };
   set(obj_frame, d_shadow_box_proc, 0, 13, 640, 467);
   set(obj_title, d_text_proc, 4, 17, 565, 12);
   set(obj_modified, map_modified_proc, 561, 17, 74, 12);
-  set(obj_save, d_button_proc, 503, 464, 64, 12);
-  map_dialog[obj_save].dp = (void*)"SAVE";
-  set(obj_revert, d_button_proc, 571, 464, 64, 12);
-  map_dialog[obj_revert].dp = (void*)"REVERT";
+  set(obj_save, d_button_proc, 503, 464, 64, 12, "SAVE");
+  set(obj_revert, d_button_proc, 571, 464, 64, 12, "REVERT");
   set(obj_view, map_view_proc, 5, 29, 320, 200);
   set(obj_hslider, d_slider_proc, 4, 231, 322, 12);
   map_dialog[obj_hslider].dp2 = (void*)map_hscroll;
@@ -158,7 +156,7 @@ void build_dialog() {
   set(obj_menu, d_menu_proc, 0, 0, 0, 0);
   map_dialog[obj_menu].dp = map_menu;
   set(obj_bar, bar_proc, 242, 0, 398, 13);
-  map_dialog[obj_end] = DIALOG{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+  map_dialog[obj_end] = end_object();
 }
 
 }  // namespace

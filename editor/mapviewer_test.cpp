@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "editor/headlessallegro.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/mapfile.h"
@@ -40,6 +42,9 @@ struct slidercase {
   bool horizontal, vertical;
   int hmax, vmax;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const slidercase& c, std::ostream* os) { *os << c.title; }
 
 const slidercase sliders[] = {
     {"TwentyByTwelveHasNone", 20, 12, false, false, 0, 0},

@@ -3,6 +3,8 @@
 #include "editor/midiplayer.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,9 @@ struct namecase {
   const char* file;
   const char* received;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const namecase& c, std::ostream* os) { *os << c.title; }
 
 const namecase names[] = {
     {"Plain", "/music/song.mid", "/music/song.mid"},

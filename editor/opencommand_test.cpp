@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <deque>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct dispatchcase {
   openkind kind;
   int propertykind;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const dispatchcase& c, std::ostream* os) { *os << c.title; }
 
 const dispatchcase dispatches[] = {
     {"KspInAnyCase", "/g/tiles.kSp", openkind::ksp, 0},

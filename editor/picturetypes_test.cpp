@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -47,6 +49,9 @@ struct sizecase {
   int width;   // 0: refused with EINVAL
   int height;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const sizecase& c, std::ostream* os) { *os << c.title; }
 
 const sizecase sizes[] = {
     {"SpritesTooShort", "HERO.CHR", 10239, -1, 0, 0},

@@ -41,8 +41,8 @@ void build_dialogs() {
   built = true;
   for (int k = 0; k < kinds; ++k) {
     DIALOG* d = property_dialogs[k];
-    auto set = [d](int i, DIALOG_PROC proc, int x, int y, int w, int h) {
-      d[i] = DIALOG{proc, x, y, w, h, 0, 20, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+    auto set = [d](int i, DIALOG_PROC proc, int x, int y, int w, int h, const char* text = nullptr, int flags = 0) {
+      d[i] = editor_object(proc, x, y, w, h, text, flags);
     };
     set(obj_frame, d_shadow_box_proc, 64, 56, 512, 368);
     set(obj_title, d_text_proc, 68, 60, 494, 12);
@@ -52,13 +52,9 @@ void build_dialogs() {
     else
       set(obj_list, d_list_proc, 68, 74, 240, 290);
     d[obj_list].dp = reinterpret_cast<void*>(sources[k]);
-    set(obj_accept, d_button_proc, 440, 408, 64, 12);
-    d[obj_accept].dp = (void*)"Accept";
-    d[obj_accept].flags = D_EXIT;
-    set(obj_cancel, d_button_proc, 508, 408, 64, 12);
-    d[obj_cancel].dp = (void*)"Cancel";
-    d[obj_cancel].flags = D_EXIT;
-    d[obj_end] = DIALOG{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+    set(obj_accept, d_button_proc, 440, 408, 64, 12, "Accept", D_EXIT);
+    set(obj_cancel, d_button_proc, 508, 408, 64, 12, "Cancel", D_EXIT);
+    d[obj_end] = end_object();
   }
 }
 

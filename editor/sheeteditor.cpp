@@ -73,29 +73,23 @@ void build_dialog() {
   static bool built = false;
   if (built) return;
   built = true;
-  auto set = [](int i, DIALOG_PROC proc, int x, int y, int w, int h) {
-    sheet_dialog[i] = DIALOG{proc, x, y, w, h, 0, 20, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+  auto set = [](int i, DIALOG_PROC proc, int x, int y, int w, int h, const char* text = nullptr, int flags = 0) {
+    sheet_dialog[i] = editor_object(proc, x, y, w, h, text, flags);
   };
   set(obj_frame, d_shadow_box_proc, 32, 28, 577, 420);
   set(obj_title, d_text_proc, 36, 32, 502, 12);
   set(obj_modified, modified_proc, 530, 32, 74, 12);
-  set(obj_accept, d_button_proc, 472, 432, 64, 12);
-  sheet_dialog[obj_accept].dp = (void*)"ACCEPT";
-  sheet_dialog[obj_accept].flags = D_EXIT;
-  set(obj_cancel, d_button_proc, 540, 432, 64, 12);
-  sheet_dialog[obj_cancel].dp = (void*)"CANCEL";
-  sheet_dialog[obj_cancel].flags = D_EXIT;
+  set(obj_accept, d_button_proc, 472, 432, 64, 12, "ACCEPT", D_EXIT);
+  set(obj_cancel, d_button_proc, 540, 432, 64, 12, "CANCEL", D_EXIT);
   set(obj_canvas, canvas_proc, 36, 48, canvas_size, canvas_size);
   set(obj_palette, palette_proc, 459, 96, 145, 145);
   const char* inert[] = {"Cut", "Copy", "Paste", "Revert"};
   for (int i = 0; i < 4; ++i) {
-    set(obj_cut + i, d_button_proc, 36 + 60 * i, 432, 56, 12);
-    sheet_dialog[obj_cut + i].dp = (void*)inert[i];
+    set(obj_cut + i, d_button_proc, 36 + 60 * i, 432, 56, 12, inert[i]);
   }
   const char* toggles[] = {"GRID", "TRANS", "FILL"};
   for (int i = 0; i < 3; ++i) {
-    set(obj_grid + i, toggle_proc, 556, 48 + 12 * i, 48, 12);
-    sheet_dialog[obj_grid + i].dp = (void*)toggles[i];
+    set(obj_grid + i, toggle_proc, 556, 48 + 12 * i, 48, 12, toggles[i]);
   }
   sheet_dialog[obj_grid].flags = D_SELECTED;
   set(obj_hslider, d_slider_proc, 36, 402, 353, 12);
@@ -117,7 +111,7 @@ void build_dialog() {
   set(obj_bar, bar_proc, 168, 0, 472, 16);
   set(obj_menu, d_menu_proc, 0, 0, 0, 0);
   sheet_dialog[obj_menu].dp = sheet_menu;
-  sheet_dialog[obj_end] = DIALOG{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+  sheet_dialog[obj_end] = end_object();
 }
 
 bool toggled(int obj) { return (sheet_dialog[obj].flags & D_SELECTED) != 0; }

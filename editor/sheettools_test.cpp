@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "editor/headlessallegro.h"
@@ -20,6 +22,9 @@ struct geometrycase {
   bool sliders;
   int hmax, vmax;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const geometrycase& c, std::ostream* os) { *os << c.title; }
 
 const geometrycase geometries[] = {
     {"SpriteSheet", 86, 6 * 33 + 1, 16, 32, 11, true, 4, 5},
@@ -52,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Sheet, Geometry, ::testing::ValuesIn(geometries),
 
 class Tools : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(kwsptest::headless_allegro()); }
+  void SetUp() override { ASSERT_TRUE(started); }
+  bool started = kwsptest::headless_allegro();  // before the bitmaps below
   // A sprite sheet of 2 x 2 frames filled with a pattern, the second frame of the second
   // row current.
   kwsp::sheetgeometry g = [] {
@@ -174,6 +180,9 @@ struct operationcase {
   const char* title;
   std::vector<int> ops;
 };
+
+// Tests are listed by their title, not the bytes of their parameter.
+void PrintTo(const operationcase& c, std::ostream* os) { *os << c.title; }
 
 const operationcase restoring[] = {
     {"MirrorLeftRightTwice", {1, 1}},
