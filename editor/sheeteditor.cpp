@@ -28,7 +28,7 @@ struct sheetstate {
   sheetgeometry g;
   bool selection = false;
   BITMAP* selected = nullptr;
-  int sel_x = 0, sel_y = 0, sel_w = 0, sel_h = 0;
+  selectionrect sel;
 };
 sheetstate sheet;
 
@@ -193,11 +193,11 @@ int canvas_proc(int msg, DIALOG* d, int) {
     if (!toggled(obj_trans)) {
       stretch_blit(copy, bmp, 0, 0, copy->w, copy->h, sx, sy, sw, sh);
       if (sheet.selection)
-        stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel_w, sheet.sel_h, x + sheet.sel_x * z, y + sheet.sel_y * z,
-                     sheet.sel_w * z, sheet.sel_h * z);
+        stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel.w, sheet.sel.h, x + sheet.sel.x * z, y + sheet.sel.y * z,
+                     sheet.sel.w * z, sheet.sel.h * z);
     } else {
       stretch_sprite(bmp, copy, sx, sy, sw, sh);
-      if (sheet.selection) stretch_sprite(bmp, sheet.selected, x + sheet.sel_x * z, y + sheet.sel_y * z, sheet.sel_w * z, sheet.sel_h * z);
+      if (sheet.selection) stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
     }
     set_clip_state(copy, TRUE);
     set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
@@ -208,8 +208,8 @@ int canvas_proc(int msg, DIALOG* d, int) {
     if (sheet.selection) {
       set_clip_rect(bmp, x, y, x + g.cell_w * z, y + g.cell_h * z);
       drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
-      rect(bmp, x + sheet.sel_x * z, y + sheet.sel_y * z, x + (sheet.sel_x + sheet.sel_w) * z,
-           y + (sheet.sel_y + sheet.sel_h) * z, 255);
+      rect(bmp, x + sheet.sel.x * z, y + sheet.sel.y * z, x + (sheet.sel.x + sheet.sel.w) * z,
+           y + (sheet.sel.y + sheet.sel.h) * z, 255);
       drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
       set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
     }
@@ -261,27 +261,21 @@ int canvas_proc(int msg, DIALOG* d, int) {
       cellpoint p = pointer_pixel(d);
       if (!sheet.selection) {
         auto [a, b] = rubber_band(d, tool_rect);
-        sheet.sel_x = std::min(a.x, b.x), sheet.sel_y = std::min(a.y, b.y);
-        sheet.sel_w = std::abs(a.x - b.x) + 1, sheet.sel_h = std::abs(a.y - b.y) + 1;
-        sheet.selected = create_bitmap_ex(8, sheet.sel_w, sheet.sel_h);
-        if (sheet.selected) {
-          blit(copy, sheet.selected, g.cell_x + sheet.sel_x, g.cell_y + sheet.sel_y, 0, 0, sheet.sel_w, sheet.sel_h);
-          sheet.selection = true;
-        }
-      } else if (p.x < sheet.sel_x || p.y < sheet.sel_y || p.x >= sheet.sel_x + sheet.sel_w ||
-                 p.y >= sheet.sel_y + sheet.sel_h) {
+        sheet.selected = lift_selection(copy, g, a, b, sheet.sel);
+        sheet.selection = sheet.selected != nullptr;
+      } else if (!inside_selection(sheet.sel, p)) {
         wait_for_release();
-        clip_to_cell(copy, g);
-        blit(sheet.selected, copy, 0, 0, g.cell_x + sheet.sel_x, g.cell_y + sheet.sel_y, sheet.sel_w, sheet.sel_h);
+        drop_selection(copy, g, sheet.selected, sheet.sel);
         destroy_bitmap(sheet.selected);
         sheet.selected = nullptr;
         sheet.selection = false;
       } else {
-        int dx = p.x - sheet.sel_x, dy = p.y - sheet.sel_y;
+        // The selection follows the pointer, keeping the offset of the click to its corner.
+        int dx = p.x - sheet.sel.x, dy = p.y - sheet.sel.y;
         while (gui_mouse_b()) {
           cellpoint now = pointer_pixel(d);
-          if (now.x - dx != sheet.sel_x || now.y - dy != sheet.sel_y) {
-            sheet.sel_x = now.x - dx, sheet.sel_y = now.y - dy;
+          if (now.x - dx != sheet.sel.x || now.y - dy != sheet.sel.y) {
+            sheet.sel.x = now.x - dx, sheet.sel.y = now.y - dy;
             redraw(obj_canvas);
           }
           rest(1);
@@ -292,9 +286,7 @@ int canvas_proc(int msg, DIALOG* d, int) {
     }
     case tool_picker:
       while (gui_mouse_b()) {
-        cellpoint p = clamp_to_cell(g, pointer_pixel(d));
-        int picked = getpixel(copy, g.cell_x + p.x, g.cell_y + p.y);
-        if (picked == canvas_background && toggled(obj_trans)) picked = 0;
+        int picked = picked_colour(copy, g, clamp_to_cell(g, pointer_pixel(d)), toggled(obj_trans));
         if (picked >= 0) (left ? left_colour : right_colour) = picked;
         redraw(obj_palette);
         rest(1);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace kwsp {
 
@@ -119,6 +120,28 @@ bool replace_colour(BITMAP* copy, const sheetgeometry& g, cellpoint p, int colou
         copy->line[y][x] = static_cast<unsigned char>(old);
     }
   return true;
+}
+
+BITMAP* lift_selection(BITMAP* copy, const sheetgeometry& g, cellpoint a, cellpoint b, selectionrect& where) {
+  where.x = std::min(a.x, b.x), where.y = std::min(a.y, b.y);
+  where.w = std::abs(a.x - b.x) + 1, where.h = std::abs(a.y - b.y) + 1;
+  BITMAP* lifted = create_bitmap_ex(8, where.w, where.h);
+  if (lifted) blit(copy, lifted, g.cell_x + where.x, g.cell_y + where.y, 0, 0, where.w, where.h);
+  return lifted;
+}
+
+void drop_selection(BITMAP* copy, const sheetgeometry& g, BITMAP* selection, const selectionrect& where) {
+  clip_to_cell(copy, g);
+  blit(selection, copy, 0, 0, g.cell_x + where.x, g.cell_y + where.y, where.w, where.h);
+}
+
+bool inside_selection(const selectionrect& where, cellpoint p) {
+  return p.x >= where.x && p.y >= where.y && p.x < where.x + where.w && p.y < where.y + where.h;
+}
+
+int picked_colour(BITMAP* copy, const sheetgeometry& g, cellpoint p, bool trans) {
+  int colour = getpixel(copy, g.cell_x + p.x, g.cell_y + p.y);
+  return colour == canvas_background && trans ? 0 : colour;
 }
 
 bool cell_operation(BITMAP* copy, const sheetgeometry& g, int op, int right_colour) {

@@ -50,6 +50,19 @@ bool flood_fill_cell(BITMAP* copy, const sheetgeometry& g, cellpoint p, int colo
 // colours change places. Only within the cell.
 bool replace_colour(BITMAP* copy, const sheetgeometry& g, cellpoint p, int colour, bool fill);
 
+// Tool 7: the rectangle between two cell pixels (both included) lifted into a new bitmap
+// (the copy keeps its pixels); nullptr when memory runs out.
+struct selectionrect {
+  int x = 0, y = 0, w = 0, h = 0;  // in cell pixels; may lie partly outside while dragged
+};
+BITMAP* lift_selection(BITMAP* copy, const sheetgeometry& g, cellpoint a, cellpoint b, selectionrect& where);
+// The floating selection put down into the copy at its place, clipped to the cell.
+void drop_selection(BITMAP* copy, const sheetgeometry& g, BITMAP* selection, const selectionrect& where);
+bool inside_selection(const selectionrect& where, cellpoint p);
+
+// Tool 8: the colour of the pixel, 0 for the canvas background colour while TRANS is on.
+int picked_colour(BITMAP* copy, const sheetgeometry& g, cellpoint p, bool trans);
+
 // The nine cell operations (0 fill with `right_colour`, 1 mirror left-right, 2 top-bottom,
 // 3 turn 180, 4-7 shift up, down, left, right with wrap, 8 unchanged). False when there is
 // no memory for the cell's copy.

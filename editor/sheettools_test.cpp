@@ -139,6 +139,59 @@ TEST_F(Tools, ShapesStayInTheCurrentCell) {
   EXPECT_EQ(pixels_of(9).size(), 16u * 32u);
 }
 
+TEST_F(Tools, LineAndRectangleTouchTheirEnds) {
+  clear_to_color(sheet, 0);
+  kwsp::draw_shape(sheet, g, kwsp::tool_line, {0, 0}, {3, 3}, 9, false);
+  auto line = pixels_of(9);
+  ASSERT_EQ(line.size(), 4u);
+  for (const cellpoint& p : line) EXPECT_EQ(p.x, p.y);
+  clear_to_color(sheet, 0);
+  kwsp::draw_shape(sheet, g, kwsp::tool_rect, {5, 6}, {2, 2}, 9, false);
+  EXPECT_EQ(pixels_of(9).size(), 2u * 4u + 2u * 3u);  // a 4 x 5 outline
+  clear_to_color(sheet, 0);
+  kwsp::draw_shape(sheet, g, kwsp::tool_rect, {5, 6}, {2, 2}, 9, true);
+  EXPECT_EQ(pixels_of(9).size(), 4u * 5u);
+  clear_to_color(sheet, 0);
+  kwsp::draw_shape(sheet, g, kwsp::tool_circle, {8, 8}, {8, 11}, 9, false);
+  for (const cellpoint& p : pixels_of(9)) {
+    int d2 = (p.x - 8) * (p.x - 8) + (p.y - 8) * (p.y - 8);
+    EXPECT_TRUE(d2 >= 4 && d2 <= 16) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(Tools, ASelectionIsLiftedMovedAndPutDownInsideTheCell) {
+  pattern();
+  bitmap before(sheet->w, sheet->h);
+  blit(sheet, before, 0, 0, 0, 0, sheet->w, sheet->h);
+  kwsp::selectionrect where;
+  // The corners in either order: both are included.
+  bitmap lifted(kwsp::lift_selection(sheet, g, {5, 4}, {2, 1}, where));
+  ASSERT_NE(lifted.b, nullptr);
+  EXPECT_EQ(where.x, 2);
+  EXPECT_EQ(where.y, 1);
+  EXPECT_EQ(where.w, 4);
+  EXPECT_EQ(where.h, 4);
+  EXPECT_FALSE(kwsp::pictures_differ(sheet, before));  // lifting copies
+  EXPECT_EQ(getpixel(lifted, 0, 0), getpixel(before, g.cell_x + 2, g.cell_y + 1));
+  EXPECT_TRUE(kwsp::inside_selection(where, {5, 4}));
+  EXPECT_FALSE(kwsp::inside_selection(where, {6, 4}));
+  // Dragged so that it hangs over the cell's right edge: what is outside is cut off.
+  where.x = 14, where.y = 0;
+  kwsp::drop_selection(sheet, g, lifted, where);
+  set_clip_state(sheet, FALSE);
+  EXPECT_EQ(getpixel(sheet, g.cell_x + 14, g.cell_y), getpixel(before, g.cell_x + 2, g.cell_y + 1));
+  EXPECT_EQ(getpixel(sheet, g.cell_x + 15, g.cell_y + 3), getpixel(before, g.cell_x + 3, g.cell_y + 4));
+  EXPECT_EQ(getpixel(sheet, g.cell_x + 16, g.cell_y), getpixel(before, g.cell_x + 16, g.cell_y));
+}
+
+TEST_F(Tools, ThePickerTakesColour20AsTransparentOnlyWithTrans) {
+  clear_to_color(sheet, kwsp::canvas_background);
+  putpixel(sheet, g.cell_x + 1, g.cell_y, 7);
+  EXPECT_EQ(kwsp::picked_colour(sheet, g, {0, 0}, true), 0);
+  EXPECT_EQ(kwsp::picked_colour(sheet, g, {0, 0}, false), kwsp::canvas_background);
+  EXPECT_EQ(kwsp::picked_colour(sheet, g, {1, 0}, true), 7);
+}
+
 struct radiuscase {
   int dx, dy, r;
 };
