@@ -188,4 +188,42 @@ TEST_F(Window, ShowsThePropertyDialogOfMainSfx) {
   EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
 }
 
+// The screen point in the middle of a pixel of the first cell (canvas at (36, 48), zoom 11).
+int canvas_x(int px) { return 36 + px * 11 + 6; }
+int canvas_y(int py) { return 48 + py * 11 + 6; }
+
+TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
+  fixtures::gamedir dir("kwspselect");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(320, 440);
+  open_by_name("HERO.CHR");
+  ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  click(427, 72);  // the selection tool (tool 7)
+  drag(canvas_x(4), canvas_y(8), canvas_x(6), canvas_y(10));  // a 3 x 3 block
+  drag(canvas_x(5), canvas_y(9), canvas_x(1), canvas_y(1));   // moved by its middle
+  EXPECT_TRUE(x.shot(shots + "/sheetselection.png"));
+  click(canvas_x(12), canvas_y(25));  // outside it: put down
+  click(411, 192 + 16 + 8);           // operation 1: mirror left to right
+  click(500, 437);                    // ACCEPT
+  key("Return");
+  key("Return");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string moved = before;
+  for (int y = 0; y < 3; ++y)
+    for (int px = 0; px < 3; ++px) moved[(y + 0) * 16 + px] = before[(8 + y) * 16 + 4 + px];
+  std::string expected = before;
+  for (int y = 0; y < 32; ++y)
+    for (int px = 0; px < 16; ++px) expected[y * 16 + px] = moved[y * 16 + 15 - px];
+  std::string after = fixtures::readtext(dir.file("HERO.CHR"));
+  ASSERT_EQ(after.size(), expected.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(after[i])), static_cast<int>(static_cast<unsigned char>(expected[i])))
+        << "byte " << i;
+}
+
 }  // namespace
