@@ -51,22 +51,30 @@ class Window : public ::testing::Test {
     return kwsptest::start({kwsp}, dir.path, {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
                            dir.file("kwsp.log"));
   }
-  // Presses the left button at (x, y) of the window, which lies at the screen's corner.
+  // Presses the left button at (x, y) of the window, which lies at the screen's corner,
+  // long enough for the GUI's polling to see it.
   void click(int px, int py) {
     ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(px), std::to_string(py), "mousedown", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
-  void drag(int x0, int y0, int x1, int y1) {
+  // A drag with the left button. With `band` the press is seen when the rubber band shows
+  // at the start (it changes the pixel there); otherwise it is given time.
+  void drag(int x0, int y0, int x1, int y1, bool band = false) {
+    long start = x.pixel(x0, y0);
     ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (band)
+      EXPECT_TRUE(x.wait_pixel(x0, y0, start, true, 5));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(x.xdotool({"mousemove", std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2)}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x1), std::to_string(y1)}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
   void key(const char* name) {
     ASSERT_TRUE(x.xdotool({"key", name}));
@@ -132,7 +140,7 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
   click(36 + 3 * 11 + 6, 48 + 5 * 11 + 6);
   // The line tool, dragged from pixel (1, 1) to (6, 1).
   click(411, 64 + 2 * 16 + 8);
-  drag(36 + 11 + 6, 48 + 11 + 6, 36 + 6 * 11 + 6, 48 + 11 + 6);
+  drag(36 + 11 + 6, 48 + 11 + 6, 36 + 6 * 11 + 6, 48 + 11 + 6, true);
   EXPECT_TRUE(x.shot(shots + "/sheeteditor.png"));
   click(500, 437);  // ACCEPT
   key("Return");    // "Save it?" Yes
@@ -203,7 +211,7 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   click(427, 72);  // the selection tool (tool 7)
-  drag(canvas_x(4), canvas_y(8), canvas_x(6), canvas_y(10));  // a 3 x 3 block
+  drag(canvas_x(4), canvas_y(8), canvas_x(6), canvas_y(10), true);  // a 3 x 3 block
   drag(canvas_x(5), canvas_y(9), canvas_x(1), canvas_y(1));   // moved by its middle
   EXPECT_TRUE(x.shot(shots + "/sheetselection.png"));
   click(canvas_x(12), canvas_y(25));  // outside it: put down

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,26 +85,34 @@ struct xsession {
   int number = -1;
   pid_t server = -1;
 
+  // Xvfb chooses a free display itself and tells its number through a pipe (-displayfd),
+  // so that tests running side by side never share a server.
   xsession() {
-    for (int n = 140; n < 400 && number < 0; ++n) {
-      struct stat st {};
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock", socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (::stat(lock.c_str(), &st) == 0 || ::stat(socket.c_str(), &st) == 0) continue;
-      pid_t pid = start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/",
-                        {}, "/dev/null");
-      // Ready when a client can connect; a server that ends at once lost the number to another.
-      for (int tries = 0; tries < 200; ++tries) {
-        int status;
-        if (::waitpid(pid, &status, WNOHANG) == pid) break;
-        if (Display* d = XOpenDisplay((":" + std::to_string(n)).c_str())) {
-          XCloseDisplay(d);
-          number = n, server = pid;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (number < 0) finish(pid, 0);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_t pid = start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                      "/", {}, "/dev/null");
+    ::close(fds[1]);
+    std::string digits;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (digits.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1)
+      digits += c;
+    ::close(fds[0]);
+    if (digits.empty() || digits.find('\n') == std::string::npos) {
+      finish(pid, 0);
+      return;
     }
+    int n = std::stoi(digits);
+    for (int tries = 0; tries < 200; ++tries) {
+      if (Display* d = XOpenDisplay((":" + std::to_string(n)).c_str())) {
+        XCloseDisplay(d);
+        number = n, server = pid;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    finish(pid, 0);
   }
   ~xsession() {
     if (server > 0) {
