@@ -130,8 +130,9 @@ void on_child_exit(int) { reap_players(); }
 
 int init_desktop() {
   icons = load_datafile(datafile_path().c_str());
+  // The icons are the datafile's first objects; the sheet editor indexes them.
   int objects = 0;
-  while (icons && icons[objects].type != DAT_END) ++objects;
+  while (icons && icons[objects].type == DAT_BITMAP) ++objects;
   if (!icons || objects < icon_objects) {
     errno = ENOENT;
     return ENOENT;

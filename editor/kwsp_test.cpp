@@ -105,6 +105,20 @@ TEST_F(Window, WithoutThePaletteStartUpEnds) {
   EXPECT_EQ(log_of(dir), "Unable to get KOLMA.PAL\nThis file is shorter than 768 bytes\n");
 }
 
+TEST_F(Window, WithoutTheIconDatafileStartUpEnds) {
+  // The program alone in a directory: no "kwsp.dat" beside it nor in the game directory.
+  fixtures::gamedir bin("kwspnodat");
+  fs::copy_file(kwsp, bin.file("kwsp"));
+  fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
+  fixtures::gamedir dir("kwspnodatgame");
+  dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
+  kwsptest::child program(kwsptest::start({bin.file("kwsp")}, dir.path,
+                                          {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+                                          dir.file("kwsp.log")));
+  EXPECT_EQ(program.finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to load KWSP.DAT\n");
+}
+
 TEST_F(Window, StartsToTheDesktopAndEscEndsIt) {
   fixtures::gamedir dir("kwspdesktop");
   dir.write("kolma.pal", fixtures::palettefile(fixtures::gamepalette()));

@@ -11,6 +11,7 @@
 
 #include "editor/files.h"
 #include "editor/headlessallegro.h"
+#include "editor/sheettools.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/pictures.h"
 #include "fixtures/programrun.h"
@@ -248,6 +249,23 @@ TEST_F(Pictures, ReadsPastTheEndLeaveCellsEmpty) {
   ASSERT_NE(b.b, nullptr);
   EXPECT_EQ(getpixel(b, 1, 1), 7);
   EXPECT_EQ(getpixel(b, 34, 1), 255);
+}
+
+TEST_F(Pictures, TheBuiltIconDatafileHoldsEveryIcon) {
+  DATAFILE* icons = load_datafile((std::string(KOLMA_BIN_DIR) + "/kwsp.dat").c_str());
+  ASSERT_NE(icons, nullptr);
+  // The icons come first, in their order; the dat tool may add its own information after.
+  int objects = 0;
+  for (; icons[objects].type == DAT_BITMAP; ++objects) {
+    BITMAP* b = static_cast<BITMAP*>(icons[objects].dat);
+    EXPECT_EQ(b->w, 16);
+    EXPECT_EQ(b->h, 16);
+    EXPECT_EQ(bitmap_color_depth(b), 8);
+  }
+  EXPECT_EQ(objects, 96);
+  // A tool's normal and selected icons differ, so the pressed tool shows.
+  EXPECT_TRUE(kwsp::pictures_differ(static_cast<BITMAP*>(icons[2].dat), static_cast<BITMAP*>(icons[18].dat)));
+  unload_datafile(icons);
 }
 
 }  // namespace
