@@ -30,6 +30,13 @@ void copy_game(const fixtures::gamedir& dir) {
 
 std::string log_of(const fixtures::gamedir& dir) { return fixtures::readtext(dir.file("kwsp.log")); }
 
+// The file as expected, told by the first byte that differs.
+void expect_bytes(const std::string& file, const std::string& expected) {
+  ASSERT_EQ(file.size(), expected.size());
+  for (std::size_t i = 0; i < file.size(); ++i)
+    ASSERT_EQ(static_cast<unsigned char>(file[i]) + 0, static_cast<unsigned char>(expected[i]) + 0) << "byte " << i;
+}
+
 TEST(Kwsp, WithoutADisplayThereIsNoMouse) {
   fixtures::gamedir dir("kwspnomouse");
   copy_game(dir);
@@ -87,6 +94,20 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(x.xdotool({"type", "--delay", "60", name}));
     key("Return");
   }
+  // Opens a picture of the game in the sheet editor, whose frame then covers the desktop.
+  void open_sheet(const fixtures::gamedir& dir, const char* name) {
+    long desktop = x.pixel(320, 440);
+    open_by_name(name);
+    ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  // ACCEPT, "Save it?" Yes, "Ok to overwrite existing" Overwrite, and Esc on the desktop.
+  void accept_save_and_leave() {
+    click(500, 437);
+    key("Return");
+    key("Return");
+    key("Escape");
+  }
   // Waits for the window and its desktop.
   void wait_for_desktop() {
     ASSERT_TRUE(x.xdotool({"search", "--sync", "--name", "kwsp"}));
@@ -142,11 +163,7 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
   ASSERT_EQ(before.size(), 15360u);
   kwsptest::child program(start(dir));
   wait_for_desktop();
-  long desktop = x.pixel(320, 440);
-  open_by_name("HERO.CHR");
-  // The sheet editor's frame covers the desktop.
-  ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  open_sheet(dir, "HERO.CHR");
   // Colour 100 (column 4, row 6 of the palette grid) on the left button.
   click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
   // Freehand (the first tool) at pixel (3, 5) of the frame: the canvas is at (36, 48),
@@ -156,19 +173,12 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
   click(411, 64 + 2 * 16 + 8);
   drag(36 + 11 + 6, 48 + 11 + 6, 36 + 6 * 11 + 6, 48 + 11 + 6, true);
   EXPECT_TRUE(x.shot(shots + "/sheeteditor.png"));
-  click(500, 437);  // ACCEPT
-  key("Return");    // "Save it?" Yes
-  key("Return");    // "Ok to overwrite existing": Overwrite
-  key("Escape");    // leaves the desktop
+  accept_save_and_leave();
   EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
   std::string expected = before;
   expected[5 * 16 + 3] = 100;
   for (int px = 1; px <= 6; ++px) expected[1 * 16 + px] = 100;
-  std::string after = fixtures::readtext(dir.file("HERO.CHR"));
-  ASSERT_EQ(after.size(), expected.size());
-  for (std::size_t i = 0; i < after.size(); ++i)
-    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(after[i])), static_cast<int>(static_cast<unsigned char>(expected[i])))
-        << "byte " << i;
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
 }
 
 TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
@@ -220,20 +230,14 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   std::string before = fixtures::readtext(dir.file("HERO.CHR"));
   kwsptest::child program(start(dir));
   wait_for_desktop();
-  long desktop = x.pixel(320, 440);
-  open_by_name("HERO.CHR");
-  ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  open_sheet(dir, "HERO.CHR");
   click(427, 72);  // the selection tool (tool 7)
   drag(canvas_x(4), canvas_y(8), canvas_x(6), canvas_y(10), true);  // a 3 x 3 block
   drag(canvas_x(5), canvas_y(9), canvas_x(1), canvas_y(1));   // moved by its middle
   EXPECT_TRUE(x.shot(shots + "/sheetselection.png"));
   click(canvas_x(12), canvas_y(25));  // outside it: put down
   click(411, 192 + 16 + 8);           // operation 1: mirror left to right
-  click(500, 437);                    // ACCEPT
-  key("Return");
-  key("Return");
-  key("Escape");
+  accept_save_and_leave();
   EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
   std::string moved = before;
   for (int y = 0; y < 3; ++y)
@@ -241,11 +245,7 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   std::string expected = before;
   for (int y = 0; y < 32; ++y)
     for (int px = 0; px < 16; ++px) expected[y * 16 + px] = moved[y * 16 + 15 - px];
-  std::string after = fixtures::readtext(dir.file("HERO.CHR"));
-  ASSERT_EQ(after.size(), expected.size());
-  for (std::size_t i = 0; i < after.size(); ++i)
-    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(after[i])), static_cast<int>(static_cast<unsigned char>(expected[i])))
-        << "byte " << i;
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
 }
 
 }  // namespace
