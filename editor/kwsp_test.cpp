@@ -248,4 +248,29 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
 }
 
+TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {
+  fixtures::gamedir dir("kwspfill");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);  // colour 100 on the left button
+  click(580, 78);                           // FILL on
+  click(411, 64 + 3 * 16 + 8);              // the rectangle
+  drag(canvas_x(8), canvas_y(20), canvas_x(10), canvas_y(22), true);
+  click(411, 64 + 6 * 16 + 8);              // colour replace
+  click(canvas_x(0), canvas_y(0));
+  EXPECT_TRUE(x.shot(shots + "/sheetfill.png"));
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string expected = before;
+  for (int y = 20; y <= 22; ++y)
+    for (int px = 8; px <= 10; ++px) expected[y * 16 + px] = 100;
+  char old = expected[0];
+  for (int i = 0; i < 512; ++i)
+    if (expected[i] == old) expected[i] = 100;
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+}
+
 }  // namespace
