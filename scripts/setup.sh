@@ -12,6 +12,7 @@ tests=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev  # tests, benchmarks, fuzz targets
   lua5.4                                                  # the interpreter benchmark's peer
   xvfb xauth xdotool tmux                                 # window and terminal tests
+  libx11-dev                                              # the data editor's window screenshots
   tecnoballz-data njam-data                               # music modules made elsewhere
   vim                                                     # the search benchmark's peer
   allegro4-doc                                            # PCX pictures made elsewhere

@@ -1,0 +1,276 @@
+// The kwsp program itself: its start-up without a display and in a real window under an
+// Xvfb server of the test's own, and one scripted edit of a sample-game sprite sheet
+// driven with xdotool, compared byte for byte with the expected file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "editor/xsession.h"
+#include "fixtures/gamedir.h"
+#include "fixtures/palette.h"
+#include "fixtures/programrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kwsp = std::string(KOLMA_BIN_DIR) + "/kwsp";
+const std::string shots = std::string(KWSP_SHOT_DIR);
+
+bool have(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A copy of the sample game in a scratch directory.
+void copy_game(const fixtures::gamedir& dir) {
+  for (const auto& e : fs::directory_iterator(KOLMA_GAME_DIR))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path) / e.path().filename());
+}
+
+std::string log_of(const fixtures::gamedir& dir) { return fixtures::readtext(dir.file("kwsp.log")); }
+
+// The file as expected, told by the first byte that differs.
+void expect_bytes(const std::string& file, const std::string& expected) {
+  ASSERT_EQ(file.size(), expected.size());
+  for (std::size_t i = 0; i < file.size(); ++i)
+    ASSERT_EQ(static_cast<unsigned char>(file[i]) + 0, static_cast<unsigned char>(expected[i]) + 0) << "byte " << i;
+}
+
+TEST(Kwsp, WithoutADisplayThereIsNoMouse) {
+  fixtures::gamedir dir("kwspnomouse");
+  copy_game(dir);
+  kwsptest::child program(kwsptest::start({"env", "-u", "DISPLAY", kwsp}, dir.path,
+                                          {"ASAN_OPTIONS=detect_leaks=0"}, dir.file("kwsp.log")));
+  EXPECT_EQ(program.finish(30000), 27);
+  EXPECT_EQ(log_of(dir), "KWSP Requires a mouse\nIs your mouse driver loaded?\n");
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed for the window tests";
+    ASSERT_TRUE(x.ready());
+    fs::create_directories(shots);
+  }
+  kwsptest::xsession x;
+  pid_t start(const fixtures::gamedir& dir) {
+    return kwsptest::start({kwsp}, dir.path, {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+                           dir.file("kwsp.log"));
+  }
+  // Presses the left button at (x, y) of the window, which lies at the screen's corner,
+  // long enough for the GUI's polling to see it.
+  void click(int px, int py) {
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(px), std::to_string(py), "mousedown", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  // A drag with the left button. With `band` the press is seen when the rubber band shows
+  // at the start (it changes the pixel there); otherwise it is given time.
+  void drag(int x0, int y0, int x1, int y1, bool band = false) {
+    long start = x.pixel(x0, y0);
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}));
+    if (band)
+      EXPECT_TRUE(x.wait_pixel(x0, y0, start, true, 5));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x1), std::to_string(y1)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  void key(const char* name) {
+    ASSERT_TRUE(x.xdotool({"key", name}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  // File, Open, the name typed into the selector and Enter.
+  void open_by_name(const char* name) {
+    click(48, 6);
+    click(55, 33);
+    ASSERT_TRUE(x.xdotool({"type", "--delay", "60", name}));
+    key("Return");
+  }
+  // Opens a picture of the game in the sheet editor, whose frame then covers the desktop.
+  void open_sheet(const fixtures::gamedir& dir, const char* name) {
+    long desktop = x.pixel(320, 440);
+    open_by_name(name);
+    ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  // ACCEPT, "Save it?" Yes, "Ok to overwrite existing" Overwrite, and Esc on the desktop.
+  void accept_save_and_leave() {
+    click(500, 437);
+    key("Return");
+    key("Return");
+    key("Escape");
+  }
+  // Waits for the window and its desktop.
+  void wait_for_desktop() {
+    ASSERT_TRUE(x.xdotool({"search", "--sync", "--name", "kwsp"}));
+    // The desktop is drawn when the middle of the window leaves the server's black.
+    ASSERT_TRUE(x.wait_pixel(320, 300, 0, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+};
+
+TEST_F(Window, WithoutThePaletteStartUpEnds) {
+  fixtures::gamedir dir("kwspnopal");
+  EXPECT_EQ(kwsptest::child(start(dir)).finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to get KOLMA.PAL\nThis file is missing\n");
+  dir.write("KOLMA.PAL", std::vector<std::uint8_t>(767, 1));
+  EXPECT_EQ(kwsptest::child(start(dir)).finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to get KOLMA.PAL\nThis file is shorter than 768 bytes\n");
+}
+
+TEST_F(Window, WithoutTheIconDatafileStartUpEnds) {
+  // The program alone in a directory: no "kwsp.dat" beside it nor in the game directory.
+  fixtures::gamedir bin("kwspnodat");
+  fs::copy_file(kwsp, bin.file("kwsp"));
+  fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
+  fixtures::gamedir dir("kwspnodatgame");
+  dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
+  kwsptest::child program(kwsptest::start({bin.file("kwsp")}, dir.path,
+                                          {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+                                          dir.file("kwsp.log")));
+  EXPECT_EQ(program.finish(30000), 22);
+  EXPECT_EQ(log_of(dir), "Unable to load KWSP.DAT\n");
+}
+
+TEST_F(Window, StartsToTheDesktopAndEscEndsIt) {
+  fixtures::gamedir dir("kwspdesktop");
+  dir.write("kolma.pal", fixtures::palettefile(fixtures::gamepalette()));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  EXPECT_TRUE(x.shot(shots + "/desktop.png"));
+  // The desktop's background is colour 15 of the palette, six bits widened to eight.
+  std::vector<std::uint8_t> pal = fixtures::gamepalette();
+  auto widen = [](int v) { return (v * 255 + 31) / 63; };
+  long expected = (widen(pal[45]) << 16) | (widen(pal[46]) << 8) | widen(pal[47]);
+  long seen = x.pixel(320, 300);
+  EXPECT_LE(std::abs(((seen >> 16) & 255) - ((expected >> 16) & 255)), 4) << std::hex << seen << " " << expected;
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+TEST_F(Window, EditsASpriteSheetAndSavesIt) {
+  fixtures::gamedir dir("kwspedit");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  ASSERT_EQ(before.size(), 15360u);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  // Colour 100 (column 4, row 6 of the palette grid) on the left button.
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
+  // Freehand (the first tool) at pixel (3, 5) of the frame: the canvas is at (36, 48),
+  // zoom 11.
+  click(36 + 3 * 11 + 6, 48 + 5 * 11 + 6);
+  // The line tool, dragged from pixel (1, 1) to (6, 1).
+  click(411, 64 + 2 * 16 + 8);
+  drag(36 + 11 + 6, 48 + 11 + 6, 36 + 6 * 11 + 6, 48 + 11 + 6, true);
+  EXPECT_TRUE(x.shot(shots + "/sheeteditor.png"));
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string expected = before;
+  expected[5 * 16 + 3] = 100;
+  for (int px = 1; px <= 6; ++px) expected[1 * 16 + px] = 100;
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+}
+
+TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
+  fixtures::gamedir dir("kwspmap");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("TEST.MAP"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(600, 300);
+  open_by_name("test.map");
+  // "test.map" in the wrong case is not there: the name a user types is taken as given.
+  ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
+  EXPECT_TRUE(x.shot(shots + "/maploadfailed.png"));
+  key("Return");
+  open_by_name("TEST.MAP");
+  // The viewer's frame covers the whole desktop.
+  ASSERT_TRUE(x.wait_pixel(600, 300, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(x.shot(shots + "/mapviewer.png"));
+  key("Escape");  // leaves the viewer, which asks nothing
+  key("Escape");  // leaves the desktop
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  EXPECT_EQ(fixtures::readtext(dir.file("TEST.MAP")), before);
+}
+
+TEST_F(Window, ShowsThePropertyDialogOfMainSfx) {
+  fixtures::gamedir dir("kwspsfx");
+  copy_game(dir);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(320, 240);
+  open_by_name("MAIN.SFX");
+  ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(x.shot(shots + "/propertyeditor.png"));
+  click(470, 413);  // Accept: nothing changed, so no question follows
+  EXPECT_TRUE(x.wait_pixel(320, 240, desktop, false));
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+// The screen point in the middle of a pixel of the first cell (canvas at (36, 48), zoom 11).
+int canvas_x(int px) { return 36 + px * 11 + 6; }
+int canvas_y(int py) { return 48 + py * 11 + 6; }
+
+TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
+  fixtures::gamedir dir("kwspselect");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  click(427, 72);  // the selection tool (tool 7)
+  drag(canvas_x(4), canvas_y(8), canvas_x(6), canvas_y(10), true);  // a 3 x 3 block
+  drag(canvas_x(5), canvas_y(9), canvas_x(1), canvas_y(1));   // moved by its middle
+  EXPECT_TRUE(x.shot(shots + "/sheetselection.png"));
+  click(canvas_x(12), canvas_y(25));  // outside it: put down
+  click(411, 192 + 16 + 8);           // operation 1: mirror left to right
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string moved = before;
+  for (int y = 0; y < 3; ++y)
+    for (int px = 0; px < 3; ++px) moved[(y + 0) * 16 + px] = before[(8 + y) * 16 + 4 + px];
+  std::string expected = before;
+  for (int y = 0; y < 32; ++y)
+    for (int px = 0; px < 16; ++px) expected[y * 16 + px] = moved[y * 16 + 15 - px];
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+}
+
+TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {
+  fixtures::gamedir dir("kwspfill");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);  // colour 100 on the left button
+  click(580, 78);                           // FILL on
+  click(411, 64 + 3 * 16 + 8);              // the rectangle
+  drag(canvas_x(8), canvas_y(20), canvas_x(10), canvas_y(22), true);
+  click(411, 64 + 6 * 16 + 8);              // colour replace
+  click(canvas_x(0), canvas_y(0));
+  EXPECT_TRUE(x.shot(shots + "/sheetfill.png"));
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string expected = before;
+  for (int y = 20; y <= 22; ++y)
+    for (int px = 8; px <= 10; ++px) expected[y * 16 + px] = 100;
+  char old = expected[0];
+  for (int i = 0; i < 512; ++i)
+    if (expected[i] == old) expected[i] = 100;
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Loading and saving maps and tile sets, byte for byte.
+#include "editor/mapfile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "dosfile/lebytes.h"
+#include "editor/files.h"
+
+namespace kwsp {
+
+namespace {
+
+using file = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+// Opens for reading and tells the size; nullptr with errno set.
+file open_sized(const std::string& path, std::uint64_t& size) {
+  file f(open_binary(path), std::fclose);
+  if (!f) return file(nullptr, std::fclose);
+  struct stat st {};
+  if (::fstat(::fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return file(nullptr, std::fclose);
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return f;
+}
+
+bool read_bytes(FILE* f, void* to, std::size_t n) { return n == 0 || std::fread(to, 1, n, f) == n; }
+
+void read_words(const std::vector<std::uint8_t>& raw, std::vector<std::uint16_t>& words) {
+  words.resize(raw.size() / 2);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = dosfile::le16(raw.data() + 2 * i);
+}
+
+void put_words(dosfile::Writer& out, const std::vector<std::uint16_t>& words) {
+  for (std::uint16_t w : words) out.u16(w);
+}
+
+int store(const std::string& path, const std::vector<std::uint8_t>& bytes, bool overwrite) {
+  bool saved = overwrite_ok;
+  overwrite_ok = overwrite;
+  int result = store_file(path, bytes.data(), bytes.size());
+  overwrite_ok = saved;
+  return result;
+}
+
+}  // namespace
+
+Map::Map() {
+  std::memset(header, 0, sizeof header);
+  std::memset(zones, 0, sizeof zones);
+  header[0] = 4;
+  header[28] = 1;  // pmult
+  header[29] = 1;  // pdiv
+  tail.assign(1, 0);
+}
+
+std::string Map::kspname() const {
+  const char* field = reinterpret_cast<const char*>(header + 1);
+  return std::string(field, strnlen(field, 13));
+}
+
+std::uint16_t Map::width() const { return dosfile::le16(header + 68); }
+std::uint16_t Map::height() const { return dosfile::le16(header + 70); }
+
+int Map::load(const std::string& path) {
+  layer0.clear(), layer1.clear(), infolayer.clear(), tail.clear();
+  std::uint64_t size = 0;
+  file f = open_sized(path, size);
+  if (!f) return errno;
+  std::uint8_t raw[header_size];
+  if (!read_bytes(f.get(), raw, 1)) return ENOMEM;
+  if (raw[0] != 4) return ENOSYS;
+  if (!read_bytes(f.get(), raw + 1, header_size - 1)) return ENOMEM;
+  // The sizes are checked against the file before anything is allocated: a file shorter
+  // than its width and height claim is refused as the loader always refused it.
+  std::uint64_t cells = static_cast<std::uint64_t>(dosfile::le16(raw + 68)) * dosfile::le16(raw + 70);
+  std::uint64_t body = header_size + 5 * cells + zone_bytes;
+  if (size < body) return ENOMEM;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(2 * cells);
+    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return ENOMEM;
+    read_words(bytes, layer0);
+    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return ENOMEM;
+    read_words(bytes, layer1);
+    infolayer.resize(cells);
+    if (!read_bytes(f.get(), infolayer.data(), infolayer.size())) return ENOMEM;
+    if (!read_bytes(f.get(), zones, zone_bytes)) return ENOMEM;
+    tail.resize(size - body);
+    if (!read_bytes(f.get(), tail.data(), tail.size())) return ENOMEM;
+  } catch (const std::bad_alloc&) {
+    layer0.clear(), layer1.clear(), infolayer.clear(), tail.clear();
+    return ENOMEM;
+  }
+  std::memcpy(header, raw, header_size);
+  return 0;
+}
+
+int Map::save(const std::string& path, bool overwrite) const {
+  dosfile::Writer out;
+  out.bytes(header, header_size);
+  put_words(out, layer0);
+  put_words(out, layer1);
+  out.bytes(infolayer.data(), infolayer.size());
+  out.bytes(zones, zone_bytes);
+  out.bytes(tail.data(), tail.size());
+  return store(path, out.out, overwrite);
+}
+
+int TileSet::load(const std::string& path) {
+  tiles.clear();
+  std::uint64_t size = 0;
+  file f = open_sized(path, size);
+  if (!f) return errno;
+  std::uint8_t word[2];
+  if (!read_bytes(f.get(), word, 2)) return ENOMEM;
+  version = dosfile::le16(word);
+  if (version != 2) return ENOSYS;
+  if (!read_bytes(f.get(), palette, sizeof palette) || !read_bytes(f.get(), word, 2)) return ENOMEM;
+  numtiles = dosfile::le16(word);
+  if (size < 772 + 256ull * numtiles + sizeof anims) {
+    numtiles = 0;
+    return ENOMEM;
+  }
+  tiles.resize(256u * numtiles);
+  if (!read_bytes(f.get(), tiles.data(), tiles.size()) || !read_bytes(f.get(), anims, sizeof anims)) {
+    tiles.clear(), numtiles = 0;
+    return ENOMEM;
+  }
+  return 0;
+}
+
+int TileSet::save(const std::string& path, bool overwrite) const {
+  dosfile::Writer out;
+  out.u16(version);
+  out.bytes(palette, sizeof palette);
+  out.u16(numtiles);
+  out.bytes(tiles.data(), tiles.size());
+  out.bytes(anims, sizeof anims);
+  return store(path, out.out, overwrite);
+}
+
+}  // namespace kwsp
