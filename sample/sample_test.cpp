@@ -23,9 +23,11 @@
 #include "engine/pcx.h"
 #include "engine/pictures.h"
 #include "engine/scriptfile.h"
+#include "engine/timer.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
 #include "fixtures/sampleworld.h"
+#include "machine/machine.h"
 #include "sample/samplegame.h"
 
 namespace {
@@ -192,7 +194,18 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
     kolma::readmapfile(samplemapname, gamefile(samplemapname));
     EXPECT_GE(kolma::mapscripts.count, 3u) << "test.kc compiled into TEST.MAP";
     EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::soil);
+    // The sign's text box waits for a press and its release: a headless machine gives them.
+    fixtures::gamedir keys("samplesignkeys");
+    keys.write("input.txt", "20 down 28\n30 up 28\n");
+    ::setenv("KOLMA_PLATFORM", "headless", 1);
+    ::setenv("KOLMA_INPUT", keys.file("input.txt").c_str(), 1);
+    machine::configure();
+    machine::open();
+    kolma::installtimer();
     kolma::runevent(2);
+    kolma::removetimer();
+    machine::close();
+    ::unsetenv("KOLMA_INPUT");
     EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::flowers);
     EXPECT_FALSE(kolma::buffers.infolayer[cell(meadowdoor.x - 1, meadowdoor.y)] & 1);
     kolma::readmapfile(townmapname, gamefile(townmapname));
