@@ -51,6 +51,11 @@ void BuildCommandTable(Editor& ed) {
   AddEditCommands(ed);
   AddFileCommands(ed);
   AddWindowCommands(ed);
+  AddParagraphCommands(ed);
+  AddTextCommands(ed);
+  AddPrintCommands(ed);
+  AddMacroTestCommands(ed);
+  AddBoxCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

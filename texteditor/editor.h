@@ -220,6 +220,17 @@ struct EditState {
   char gotoColumnAnswer[5] = {};
 };
 
+// Paragraph reformatting, box drawing and the macro tests' saved modes.
+struct TextCommandState {
+  s16 wrapIndent = 1;     // the column continuation lines start at (WrapIndent)
+  u8 wordBoundary = 0;    // while WrapPara joins: JoinLine cuts a long line at a blank
+  char marginAnswer[5] = {};
+  u8 boxDraw = 0;         // the cursor keys draw lines
+  u16 boxStyle = 1;       // 1 single, 2 double top, 3 double side, 4 double, 5 eraser
+  // ScreenUpdatesOff, Beep, Wordwrap, Autoindent and Insert as SaveSettings found them.
+  std::array<u8, 5> savedModes{};
+};
+
 struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
@@ -240,6 +251,7 @@ struct Editor {
   ScreenState screen;
   FileIoState fileio;
   EditState edit;
+  TextCommandState text;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.
