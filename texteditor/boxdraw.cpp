@@ -72,8 +72,7 @@ s16 ToggleBoxDraw(Editor& ed) {
 }
 
 s16 ToggleBoxType(Editor& ed) {
-  int choice = ChoiceMenu(ed, "Box Style", {"Single", "double Top", "douBle side", "Double", "Eraser"},
-                          ed.text.boxStyle, "STBDE");
+  int choice = ChoiceMenu(ed, ListBoxStyle, ed.text.boxStyle);
   if (choice == 0) return 0;
   ed.text.boxStyle = static_cast<u16>(choice);
   return 1;

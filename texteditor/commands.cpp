@@ -56,6 +56,9 @@ void BuildCommandTable(Editor& ed) {
   AddPrintCommands(ed);
   AddMacroTestCommands(ed);
   AddBoxCommands(ed);
+  AddMenuCommands(ed);
+  AddBlockCommands(ed);
+  AddScratchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -29,6 +29,9 @@ void AddTextCommands(Editor& ed);       // tabs to blanks and back, date and tim
 void AddPrintCommands(Editor& ed);      // printing and its settings
 void AddMacroTestCommands(Editor& ed);  // the macro tests and mode switches
 void AddBoxCommands(Editor& ed);        // box drawing
+void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
+void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort
+void AddScratchCommands(Editor& ed); // copying and pasting through the scratch buffers
 
 s16 RepeatCmd(Editor& ed);
 

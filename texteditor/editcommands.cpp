@@ -2,6 +2,8 @@
 // typing, Enter with autoindent, the line commands, goto, tabs and the option toggles.
 #include "texteditor/editcommands.h"
 
+#include "texteditor/block.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "texteditor/boxdraw.h"
+#include "texteditor/block.h"
 #include "texteditor/commands.h"
 #include "texteditor/files.h"
 #include "texteditor/linechars.h"
@@ -495,15 +498,28 @@ s16 GotoColumn(Editor& ed) {
 
 }  // namespace
 
+// Tab and Shift-Tab on a marked block shift it by the tab width when TabKeyMode asks so.
+static bool shiftsBlock(Editor& ed) { return ed.set.TabKeyMode && ed.set.Insert && CursorInBlock(ed); }
+
+static s16 shiftBlockByTab(Editor& ed, bool left) {
+  for (int i = std::max<int>(1, ed.files.cur.cTabWidth); i > 0; --i)
+    if (!ShiftBlock(ed, left)) return 0;
+  return 1;
+}
+
 s16 TabRight(Editor& ed) {
-  int d = TabDistance(ed, TabToRight);
-  if (!ed.set.Insert) return SetColumn(ed, ed.files.cur.column + d);
+  if (shiftsBlock(ed)) return shiftBlockByTab(ed, false);
+  if (!ed.set.Insert) return SetColumn(ed, ed.files.cur.column + TabDistance(ed, TabToRight));
+  // The end-of-file row becomes a line first, so that smart tabs measure from the line
+  // above it, as for a typed character.
   if (!EnsureLine(ed)) return 0;
+  int d = TabDistance(ed, TabToRight);
   if (ed.set.TabsExpand) return InsertRepeated(ed, ' ', d);
   return InsertChar(ed, '\t');
 }
 
 s16 TabLeft(Editor& ed) {
+  if (shiftsBlock(ed)) return shiftBlockByTab(ed, true);
   int w = std::max<int>(1, ed.files.cur.cTabWidth);
   int b;
   if (ed.set.TabType == 2) {

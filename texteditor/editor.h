@@ -110,10 +110,11 @@ struct WindowState {
 struct BlockState {
   u16 fileId = 0;  // 0: no block
   u16 beginLine = 0, beginColumn = 0, endLine = 0, endColumn = 0;
-  u8 type = 0;  // 3 column block
+  u8 type = 0;  // 0, 1 character block (0: its end includes the cursor), 2 lines, 3 columns, 4 none
   u16 anchorLine = 0;
-  u8 anchorDropped = 0;
+  u8 anchorDropped = 0;  // marking: the block follows the cursor until the second mark
   u8 tracking = 0;  // adjust the block when lines are deleted
+  u16 anchorColumn = 0;
 };
 
 struct KeyRecord {
@@ -218,6 +219,20 @@ struct EditState {
   u8 accumulate = 0;
   char gotoLineAnswer[6] = {};
   char gotoColumnAnswer[5] = {};
+  char fillAnswer[2] = {};  // FillBlock's character
+};
+
+// What the menus keep from one opening to the next: each list's selection and closing
+// command, the bar's menu used last, and the pull-downs' item texts with their marks.
+struct MenuMemory {
+  u16 selection = 1;
+  u8 lastCommand = 0x80;
+};
+struct MenuState {
+  std::array<MenuMemory, 20> lists{};
+  u8 lastMenu = 1;  // 1-based
+  std::array<std::vector<u8>, 9> pullDownItems{};
+  u16 consumed = 0;  // macro entries read while the menu ran
 };
 
 // Paragraph reformatting, box drawing and the macro tests' saved modes.
@@ -252,6 +267,7 @@ struct Editor {
   FileIoState fileio;
   EditState edit;
   TextCommandState text;
+  MenuState menus;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.

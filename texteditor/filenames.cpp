@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "texteditor/dosfiles.h"
-#include "texteditor/picklist.h"
+#include "texteditor/menus.h"
 #include "texteditor/popups.h"
 #include "texteditor/textutil.h"
 
@@ -89,7 +89,7 @@ u8 DirectoryPicker(Editor& ed, std::string pattern, std::string& name) {
     for (const FoundEntry& e : entries) items.push_back(e.directory ? e.name + "/" : e.name);
     int selection = pattern == ed.fileio.pickerPattern ? ed.fileio.pickerChoice : 1;
     ed.fileio.pickerPattern = pattern;
-    int chosen = PickList(ed, pattern, items, selection, nullptr);
+    int chosen = PickDirectoryEntry(ed, pattern, items, selection);
     ed.windows.allRows = ed.windows.redrawAllWindows = 1;
     if (chosen == 0) return 0;
     ed.fileio.pickerChoice = static_cast<u16>(chosen);

@@ -20,7 +20,7 @@
 #include "texteditor/editcommands.h"
 #include "texteditor/filenames.h"
 #include "texteditor/linestore.h"
-#include "texteditor/picklist.h"
+#include "texteditor/menus.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
@@ -419,7 +419,7 @@ s16 WriteBlock(Editor& ed) {
     if (r == 2) continue;
     bool append = false;
     if (r == 0) {
-      int choice = PickList(ed, "Choose", {"Overlay existing file", "Append to file"}, 1, "OA");
+      int choice = PickFrom(ed, ListChoose);
       if (choice == 0) continue;
       append = choice == 2;
       // Written over its own disk file, a file loaded in part would lose the rest, as a save would.

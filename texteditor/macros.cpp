@@ -20,4 +20,9 @@ void MacroStop(Editor& ed) {
   ed.macros.paused = 0;
 }
 
+// Nothing is recorded yet, so there is nothing to drop or fix up.
+void MacroDropLast(Editor&) {}
+
+void MacroMenuFixup(Editor&, u8, u16) {}
+
 }  // namespace tavlo

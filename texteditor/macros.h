@@ -15,5 +15,11 @@ bool MacroStart(Editor& ed, u16 keyIndex, u16 prefix);
 // Appends a command (and the character of SelfInsert) to the recording; false on failure.
 bool MacroAppend(Editor& ed, u8 command, u8 ch);
 void MacroStop(Editor& ed);
+// The menu bar's fix-ups of a recording: the menu key just recorded is dropped when the
+// bar suspends recording; a menu opened by a macro played during a recording has its
+// command 120 entry replaced by the chosen command (dropped for 0x80 and MacroRecord) and
+// the `consumed` entries the menu read removed.
+void MacroDropLast(Editor& ed);
+void MacroMenuFixup(Editor& ed, u8 chosen, u16 consumed);
 
 }  // namespace tavlo

@@ -3,7 +3,6 @@
 // and ending playback on the previous result.
 #include "texteditor/commands.h"
 #include "texteditor/macros.h"
-#include "texteditor/paragraphs.h"
 #include "texteditor/records.h"
 #include "texteditor/textutil.h"
 #include "texteditor/windows.h"
@@ -75,7 +74,6 @@ s16 IsEndLine(Editor& ed) {
 s16 IsEmptyLine(Editor& ed) { return FirstNonblank(ed) == 0; }
 s16 IsLastLine(Editor& ed) { return ed.files.cur.lineNo >= ed.files.cur.lineCount; }
 s16 IsFirstLine(Editor& ed) { return ed.files.cur.lineNo <= 1; }
-s16 IsCursorInBlock(Editor& ed) { return CursorInBlock(ed); }
 s16 IsCursorChar(Editor& ed) { return CharAtCursor(ed) == ed.loop.CurrentKey.ch; }
 
 s16 MacroQuitTrue(Editor& ed) {
@@ -98,7 +96,7 @@ void AddMacroTestCommands(Editor& ed) {
       {167, GotoIndent},     {168, InsertOn},       {169, AutoindentOn},    {170, WordwrapOn},
       {171, BeepOn},         {172, BeepOff},        {173, ScreenOn},        {174, ScreenOff},
       {175, SaveSettings},   {176, RestoreSettings}, {177, IsBegLine},      {178, IsEndLine},
-      {179, IsEmptyLine},    {180, IsLastLine},     {181, IsFirstLine},     {182, IsCursorInBlock},
+      {179, IsEmptyLine},    {180, IsLastLine},     {181, IsFirstLine},
       {191, MacroQuitTrue},  {192, MacroQuitFalse}, {200, IsCursorChar},
   };
   for (const Entry& e : table) ed.commands[e.command] = e.handler;

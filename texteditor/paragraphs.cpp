@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "texteditor/block.h"
 #include "texteditor/editcommands.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
@@ -49,22 +50,6 @@ void goTo(Editor& ed, u16 line, u16 column, int row) {
 }
 
 }  // namespace
-
-bool BlockHere(const Editor& ed) {
-  const BlockState& b = ed.block;
-  if (!b.fileId || b.fileId != ed.files.cur.id || b.beginLine == 0 || b.type > 3) return false;
-  return b.beginLine < b.endLine || (b.beginLine == b.endLine && b.beginColumn < b.endColumn);
-}
-
-bool CursorInBlock(const Editor& ed) {
-  if (!BlockHere(ed)) return false;
-  const BlockState& b = ed.block;
-  const FileRecord& f = ed.files.cur;
-  if (f.lineNo < b.beginLine || f.lineNo > b.endLine) return false;
-  int first = (b.type == 3 || f.lineNo == b.beginLine) ? b.beginColumn : 1;
-  int last = (b.type == 3 || f.lineNo == b.endLine) ? b.endColumn - 1 : 1000;
-  return f.column >= first && f.column <= last;
-}
 
 s16 NextPara(Editor& ed) {
   ed.windows.allRows = 1;

@@ -22,8 +22,4 @@ s16 MatchPair(Editor& ed);
 s16 WrapPara(Editor& ed);
 s16 CenterLine(Editor& ed);
 
-// The marked block of the current file, when it is valid, and whether the cursor is in it.
-bool BlockHere(const Editor& ed);
-bool CursorInBlock(const Editor& ed);
-
 }  // namespace tavlo

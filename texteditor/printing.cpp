@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "texteditor/block.h"
 #include "texteditor/commands.h"
 #include "texteditor/dosfiles.h"
 #include "texteditor/keyboard.h"
@@ -164,16 +165,6 @@ u8 ClosePrinter(Editor& ed, Printer& p) {
 
 namespace {
 
-// The columns of the marked block on the cursor line, 1-based and inclusive.
-void blockColumns(const Editor& ed, int& first, int& last) {
-  const BlockState& b = ed.block;
-  u16 n = ed.files.cur.lineNo;
-  int length = ed.line.length;
-  bool column = b.type == 3;
-  first = (column || n == b.beginLine) ? b.beginColumn : 1;
-  last = (b.endColumn <= length && (column || n == b.endLine)) ? b.endColumn - 1 : length;
-}
-
 int digitsOf(unsigned n) {
   int d = 1;
   while (n >= 10) n /= 10, ++d;
@@ -213,7 +204,7 @@ s16 PrintText(Editor& ed, bool blockOnly) {
       for (const char* c = number; *c; ++c) PrintByte(ed, p, static_cast<u8>(*c));
     }
     int from = 1, to = ed.line.length;
-    if (blockOnly) blockColumns(ed, from, to);
+    if (blockOnly) BlockColumnsOnLine(ed, n, ed.line.length, from, to);
     for (int c = from; c <= to; ++c) {
       u8 byte = ed.line.text[static_cast<std::size_t>(c - 1)];
       PrintByte(ed, p, byte);
@@ -279,7 +270,7 @@ s16 SetPrintSpacing(Editor& ed) {
 
 s16 SetPrintDevice(Editor& ed) {
   static const char* const items[] = {"Prn", "lpt1", "lpt2", "lpt3", "disk File..."};
-  int choice = ChoiceMenu(ed, "Print Device", {items, items + 5}, ed.set.PrintDeviceKind, "P123F");
+  int choice = ChoiceMenu(ed, ListPrintDevice, ed.set.PrintDeviceKind);
   if (choice == 0) return 0;
   char* name = ed.set.PrintDevice;
   if (choice == FileChoice) {

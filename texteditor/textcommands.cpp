@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "texteditor/block.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
 #include "texteditor/paragraphs.h"
-#include "texteditor/picklist.h"
+#include "texteditor/menus.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
 #include "texteditor/screen.h"
@@ -42,7 +43,7 @@ s16 ConvertLines(Editor& ed, u16 first, u16 last, bool compress) {
 
 s16 ConvertTabs(Editor& ed, bool compress) {
   u16 first = 1, last = ed.files.cur.lineCount;
-  if (BlockHere(ed)) first = ed.block.beginLine, last = ed.block.endLine;
+  if (IsBlockHere(ed)) first = ed.block.beginLine, last = ed.block.endLine;
   return ConvertLines(ed, first, last, compress);
 }
 
@@ -63,9 +64,9 @@ bool AskNumberInRange(Editor& ed, const char* question, long current, int digits
   return true;
 }
 
-int ChoiceMenu(Editor& ed, const char* title, const std::vector<std::string>& items, int selection,
-               const char* hotLetters) {
-  return PickList(ed, title, items, selection, hotLetters);
+int ChoiceMenu(Editor& ed, PickListKind list, int current) {
+  ed.menus.lists[list].selection = static_cast<u16>(current);
+  return PickFrom(ed, list);
 }
 
 std::string DateText(const Editor& ed, int year, int month, int day, int weekday) {
@@ -209,7 +210,7 @@ s16 SetVarTabs(Editor& ed) {
 }
 
 s16 SetTabType(Editor& ed) {
-  int choice = ChoiceMenu(ed, "Tab Type", {"Fixed", "Smart", "Variable"}, ed.set.TabType + 1, "FSV");
+  int choice = ChoiceMenu(ed, ListTabType, ed.set.TabType + 1);
   if (choice == 0) return 0;
   ed.set.TabType = static_cast<u8>(choice - 1);
   return 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "texteditor/editor.h"
+#include "texteditor/menus.h"
 
 namespace tavlo {
 
@@ -21,9 +22,8 @@ s16 ConvertTabs(Editor& ed, bool compress);
 // the value when the answer is lo to hi. An empty answer, Esc, anything but digits or a
 // number out of range (however many digits) is false.
 bool AskNumberInRange(Editor& ed, const char* question, long current, int digits, long lo, long hi, long& value);
-// A menu of choices: the item chosen (1 to count), 0 on Esc.
-int ChoiceMenu(Editor& ed, const char* title, const std::vector<std::string>& items, int selection,
-               const char* hotLetters);
+// A pick list opened on the current choice: the item chosen (1 to count), 0 on Esc.
+int ChoiceMenu(Editor& ed, PickListKind list, int current);
 
 // The text InsertDate and InsertTime type, from the date and the hundredths of the day.
 std::string DateText(const Editor& ed, int year, int month, int day, int weekday);

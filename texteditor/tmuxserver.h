@@ -69,6 +69,10 @@ struct TmuxServer {
   bool waitFor(const std::string& text) {
     return waitUntil([&] { return screen().find(text) != std::string::npos; });
   }
+  // Waits up to ten seconds for the text to leave the screen.
+  bool waitUntilGone(const std::string& text) {
+    return waitUntil([&] { return screen().find(text) == std::string::npos; });
+  }
   // Waits up to ten seconds for the cursor to stand at "x,y": the terminal may show a
   // screen's text before the rest of the same update has arrived.
   bool waitForCursor(const std::string& at) {

@@ -1,0 +1,644 @@
+// The menu bar, its pull-downs, RunMenu and the pick lists built on it.
+#include "texteditor/menus.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "texteditor/commands.h"
+#include "texteditor/files.h"
+#include "texteditor/linechars.h"
+#include "texteditor/linestore.h"
+#include "texteditor/keyboard.h"
+#include "texteditor/macros.h"
+#include "texteditor/popups.h"
+#include "texteditor/records.h"
+#include "texteditor/screen.h"
+#include "texteditor/textutil.h"
+#include "texteditor/windows.h"
+
+namespace tavlo {
+
+namespace {
+
+struct MenuItem {
+  const char* text;  // nullptr: a separator
+  char hot;
+  u8 command;
+};
+
+struct PullDown {
+  u16 x, width;
+  std::vector<MenuItem> items;
+};
+
+const std::vector<PullDown>& pullDowns() {
+  static const std::vector<PullDown> menus = {
+      {2, 12,
+       {{"Load...", 'L', 67}, {"Next", 'N', 76}, {"Prev", 'P', 78}, {"Read...", 'R', 80},
+        {"Changename...", 'C', 66}, {"lisT  \x10", 'T', 166}, {nullptr, ' ', 0x80}, {"File", 'F', 69},
+        {"Save", 'S', 82}, {"Quitfile", 'Q', 77}, {"Writeblock...", 'W', 83}, {"Globalfile", 'G', 72},
+        {nullptr, ' ', 0x80}, {"Os shell", 'O', 124}}},
+      {9, 8,
+       {{"Close", 'C', 84}, {"Split", 'S', 86}, {"Next", 'N', 87}, {"One", 'O', 88}, {"Prev", 'P', 89},
+        {"Zoom", 'Z', 91}, {"Resize...", 'R', 153}}},
+      {18, 16,
+       {{"mark Line", 'L', 57}, {"mark cHaracter", 'H', 138}, {"mark Kolumn", 'K', 139},
+        {"mark Begin", 'B', 55}, {"mark End", 'E', 56}, {"Unmark", 'U', 64}, {nullptr, ' ', 0x80},
+        {"Copy block", 'C', 49}, {"Move block", 'M', 59}, {"Delete", 'D', 51}, {"copyOver", 'O', 140},
+        {"Fill...", 'F', 155}, {nullptr, ' ', 0x80}, {"Sort", 'S', 151}, {"Ignore case [on ]", 'I', 197},
+        {"desceNding  [on ]", 'N', 198}}},
+      {26, 17,
+       {{"Find...", 'F', 107}, {"Replace...", 'R', 108}, {"Again", 'A', 109}, {nullptr, ' ', 0x80},
+        {"Center finds [off]", 'C', 201}, {nullptr, ' ', 0x80}, {"goto Line...", 'L', 12},
+        {"Goto column...", 'G', 152}, {"Match", 'M', 121}}},
+      {35, 27,
+       {{"print All", 'A', 96}, {"print Block", 'B', 97}, {"send Formfeed", 'F', 98}, {nullptr, ' ', 0x80},
+        {"set print Left margin...", 'L', 99}, {"set print Page length...", 'P', 100},
+        {"set print Top margin...", 'T', 161}, {"set print bOttom margin...", 'O', 160},
+        {"set print line Spacing...", 'S', 186}, {"print line Numbers     [off]", 'N', 185},
+        {"print paUse            [off]", 'U', 193}, {"set print Device  \x10", 'D', 184}}},
+      {43, 14,
+       {{"Macro record...", 'M', 94}, {"Read macro...", 'R', 93}, {"Write macro...", 'W', 95},
+        {"Execute scrap", 'E', 133}}},
+      {51, 21,
+       {{"Addline", 'A', 30}, {"Deleteline", 'D', 34}, {"delete to End of line", 'E', 37},
+        {"Insertline", 'I', 41}, {"Joinline", 'J', 42}, {"Splitline", 'S', 45}, {"Undelete", 'U', 46},
+        {"Centerline", 'C', 154}, {"Wrappara", 'W', 126}}},
+      {53, 22,
+       {{"Autoindent        [off]", 'A', 112}, {"Insert            [off]", 'I', 113},
+        {"Wordwrap          [off]", 'W', 114}, {"Backups           [off]", 'B', 110},
+        {"Enter matching    [off]", 'E', 111}, {"sHow char value   [off]", 'H', 183},
+        {"Swap              [off]", 'S', 162}, {"set Right margin...", 'R', 123},
+        {"ascii charT  \x10", 'T', 20}, {nullptr, ' ', 0x80}, {"set Ptabwidth...", 'P', 101},
+        {"set Ctabwidth...", 'C', 102}, {"set tab tYpe  \x10", 'Y', 199}, {"set Var tab stops...", 'V', 196},
+        {"eXpand tabs to spaces", 'X', 188}, {"coMpress spaces to tabs", 'M', 189}}},
+      {69, 13, {{"Quit all files", 'Q', 73}, {"eXit all files", 'X', 71}}},
+  };
+  return menus;
+}
+
+const char BarTitles[9][8] = {"File", "Window", "Block", "Search", "Print", "Macro", "Editing", "Other", "Quit"};
+const char BarHotLetters[] = "FWBSPMEOQ";
+const u16 BarColumns[9] = {2, 9, 18, 26, 35, 43, 51, 61, 69};
+
+// The pull-downs' hot letters, one text per menu.
+const std::string& pullDownHotLetters(int m) {
+  static const std::vector<std::string> letters = [] {
+    std::vector<std::string> all;
+    for (const PullDown& p : pullDowns()) {
+      std::string s;
+      for (const MenuItem& i : p.items) s += i.hot;
+      all.push_back(s);
+    }
+    return all;
+  }();
+  return letters[static_cast<std::size_t>(m)];
+}
+
+// A setting that a pull-down item shows as "[on ]" or "[off]".
+struct ToggleMark {
+  int menu;
+  u8 Settings::*setting;
+  const char* item;  // the text whose "[o" carries the mark
+};
+const ToggleMark ToggleMarks[10] = {
+    {3, &Settings::CenterFinds, "Center finds [off]"},
+    {4, &Settings::PrintLineNumbers, "print line Numbers     [off]"},
+    {4, &Settings::PrintPause, "print paUse            [off]"},
+    {7, &Settings::Autoindent, "Autoindent        [off]"},
+    {7, &Settings::Insert, "Insert            [off]"},
+    {7, &Settings::Wordwrap, "Wordwrap          [off]"},
+    {7, &Settings::Backups, "Backups           [off]"},
+    {7, &Settings::EnterMatching, "Enter matching    [off]"},
+    {7, &Settings::ShowCharValue, "sHow char value   [off]"},
+    {7, &Settings::Swap, "Swap              [off]"},
+};
+
+// The offset of the mark of item text `item` in menu m's packed items: the two characters
+// after its "[o"; −1 when the menu has no such item.
+int markOffset(int m, const char* item) {
+  std::size_t at = 0;
+  for (const MenuItem& i : pullDowns()[static_cast<std::size_t>(m)].items) {
+    if (i.text && std::strcmp(i.text, item) == 0) {
+      const char* o = std::strstr(i.text, "[o");
+      return o ? static_cast<int>(at + 1 + static_cast<std::size_t>(o - i.text) + 2) : -1;
+    }
+    at += 1 + (i.text ? std::strlen(i.text) : 0);
+  }
+  return -1;
+}
+
+std::vector<u8>& pullDownItems(Editor& ed, int m) {
+  std::vector<u8>& items = ed.menus.pullDownItems[static_cast<std::size_t>(m)];
+  if (items.empty())
+    for (const MenuItem& i : pullDowns()[static_cast<std::size_t>(m)].items) {
+      std::size_t n = i.text ? std::strlen(i.text) : 0;
+      items.push_back(static_cast<u8>(n));
+      items.insert(items.end(), i.text, i.text + n);
+    }
+  return items;
+}
+
+void writeMark(std::vector<u8>& items, int offset, bool on) {
+  if (offset < 0 || static_cast<std::size_t>(offset) + 2 > items.size()) return;
+  items[static_cast<std::size_t>(offset)] = on ? 'n' : 'f';
+  items[static_cast<std::size_t>(offset) + 1] = on ? ' ' : 'f';
+}
+
+void writeToggleMarks(Editor& ed) {
+  for (const ToggleMark& t : ToggleMarks)
+    writeMark(pullDownItems(ed, t.menu), markOffset(t.menu, t.item), ed.set.*t.setting != 0);
+  std::vector<u8>& block = pullDownItems(ed, 2);
+  writeMark(block, markOffset(2, "Ignore case [on ]"), ed.set.SortFlags & 1);
+  writeMark(block, markOffset(2, "desceNding  [on ]"), ed.set.SortFlags & 2);
+}
+
+// A command read inside a menu; counted, so that a menu opened by a playing macro knows
+// how many of the macro's entries it used.
+u8 menuCommand(Editor& ed) {
+  u8 c = GetCommand(ed, 2);
+  ed.menus.consumed = static_cast<u16>(ed.menus.consumed + (c == 40 ? 2 : 1));
+  return c;
+}
+
+struct ItemView {
+  const u8* text;
+  int length;  // −1: a separator
+};
+
+std::vector<ItemView> itemViews(const MenuRecord& r) {
+  std::vector<ItemView> v;
+  const u8* p = r.items;
+  for (u16 i = 0; i < r.count && p; ++i) {
+    if (r.fixedWidth) {
+      v.push_back({p, r.fixedWidth});
+      p += r.fixedWidth;
+    } else {
+      int n = *p++;
+      v.push_back({p, n ? n : -1});
+      p += n;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+u8 PullDownCommand(int menu, int item) {
+  if (menu < 0 || menu >= 9) return 0x80;
+  const auto& items = pullDowns()[static_cast<std::size_t>(menu)].items;
+  if (item < 0 || static_cast<std::size_t>(item) >= items.size()) return 0x80;
+  return items[static_cast<std::size_t>(item)].command;
+}
+
+int PullDownCount(int menu) {
+  return menu < 0 || menu >= 9 ? 0 : static_cast<int>(pullDowns()[static_cast<std::size_t>(menu)].items.size());
+}
+
+int RunMenu(Editor& ed, MenuRecord& r) {
+  std::vector<ItemView> items = itemViews(r);
+  int count = static_cast<int>(items.size());
+  if (count == 0) return 0;
+  int columns = ed.screen.info.columns, rows = ed.screen.info.rows;
+  int titleLength = r.title ? static_cast<int>(std::strlen(r.title)) : 0;
+  int inner = std::max<int>(r.width, titleLength) + 3;
+  int left = r.x, top = std::max<int>(1, r.y);
+  int bottom = std::min(top + count + 1, rows);
+  int right = left + inner + 1;
+  int edge = std::min<int>(ed.screen.out.right, columns);
+  if (right > edge) {
+    left -= right - edge;
+    right = edge;
+  }
+  // A box never starts left of the screen: a list too wide for it has its texts cut.
+  if (left < 1) {
+    left = 1;
+    inner = right - left - 1;
+  }
+  int height = bottom - top - 1;
+  if (inner < 2 || height < 1) return OutOfMemory(ed);
+  bool titled = r.title != nullptr;
+  u8 before = ed.screen.out.attr;
+  if (!OpenPopup(ed, left, top, right, bottom, titled ? 2 : 5, titled ? r.title : "")) return OutOfMemory(ed);
+  if (titled) SetCursorShape(ed, 0);
+  auto separator = [&](int i) { return items[static_cast<std::size_t>(i - 1)].length < 0; };
+  // One step of `delta` items, bounded at the ends or wrapping; a step that lands on a
+  // separator is taken again with the same distance.
+  auto move = [&](int from, int delta) {
+    int to = from;
+    for (int guard = 0; guard <= count; ++guard) {
+      to += delta;
+      if (to > count) to = r.wrap ? 1 : count;
+      if (to < 1) to = r.wrap ? count : 1;
+      if (!separator(to)) return to;
+      if ((to == count && delta > 0 && !r.wrap) || (to == 1 && delta < 0 && !r.wrap)) break;
+    }
+    return from;
+  };
+  int sel = std::clamp<int>(r.selection, 1, count);
+  if (separator(sel)) sel = move(sel, 1);
+  int first = std::max(1, sel - height + 1);
+  auto drawRow = [&](int i) {
+    int row = i - first + 1;
+    if (row < 1 || row > height) return;
+    const ItemView& v = items[static_cast<std::size_t>(i - 1)];
+    if (v.length < 0) {
+      OutputWindow inside = ed.screen.out;
+      SetWindow(ed, left, top, right, bottom);
+      GotoXY(ed, 1, row + 1);
+      ed.screen.out.attr = attr(ed, 8);
+      WriteChar(ed, 0xC3);
+      PutChars(ed, 0xC4, right - left - 1);
+      WriteChar(ed, 0xB4);
+      ed.screen.out = inside;
+      return;
+    }
+    GotoXY(ed, 1, row);
+    ed.screen.out.attr = attr(ed, i == sel ? 11 : 10);
+    WriteChar(ed, ' ');
+    PutStrPad(ed, v.text, std::min(v.length, inner - 1), inner - 1);
+  };
+  auto drawAll = [&] {
+    for (int i = first; i < first + height && i <= count; ++i) drawRow(i);
+  };
+  drawAll();
+  int result = 0;
+  u8 closing = 0x80;
+  for (bool open = true; open;) {
+    PlaceCursor(ed, 2, sel - first + 1);
+    u8 c = menuCommand(ed);
+    int to = sel;
+    switch (c) {
+      case 118: open = false; break;
+      case 44: result = sel, open = false; break;
+      case 40: {
+        u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
+        if (k == ' ') {
+          to = move(sel, 1);
+        } else if (r.hotLetters) {
+          for (int i = 0; r.hotLetters[i] && i < count; ++i)
+            if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') {
+              sel = i + 1, result = sel, open = false;
+              break;
+            }
+        } else if (r.fixedWidth) {
+          auto startsWith = [&](int i) {
+            const ItemView& v = items[static_cast<std::size_t>(i - 1)];
+            return v.length > 0 && ToUpperChar(v.text[0]) == k;
+          };
+          if (startsWith(sel)) {
+            if (sel < count && startsWith(sel + 1)) to = sel + 1;
+          } else {
+            for (int i = 1; i <= count; ++i)
+              if (startsWith(i)) {
+                to = i;
+                break;
+              }
+          }
+        }
+        break;
+      }
+      case 22: to = move(sel, -std::max(1, height - 1)); break;
+      case 21: to = move(sel, std::max(1, height - 1)); break;
+      case 9: case 8: case 7: to = separator(count) ? move(count, -1) : count; break;
+      case 2: case 1: case 0: to = separator(1) ? move(1, 1) : 1; break;
+      case 6: to = move(sel, -1); break;
+      case 3: to = move(sel, 1); break;
+      case 5: case 4:
+        if (!titled) open = false;
+        break;
+      default: break;
+    }
+    if (!open) {
+      closing = c;
+      break;
+    }
+    if (to != sel) {
+      int old = sel;
+      sel = to;
+      if (sel < first || sel >= first + height) {
+        first = sel < first ? sel : sel - height + 1;
+        drawAll();
+      } else {
+        drawRow(old);
+        drawRow(sel);
+      }
+    }
+  }
+  r.selection = static_cast<u16>(sel);
+  r.lastCommand = closing;
+  ClosePopup(ed);
+  ed.screen.out.attr = before;
+  if (titled) SetCursorShape(ed, 1);
+  ed.windows.statusRebuild = 1;
+  return result;
+}
+
+namespace {
+
+// A list whose selection and closing command are kept in the editor between openings.
+int runRemembered(Editor& ed, MenuRecord r, std::size_t slot) {
+  MenuMemory& m = ed.menus.lists[slot];
+  r.selection = m.selection;
+  r.lastCommand = m.lastCommand;
+  int result = RunMenu(ed, r);
+  m.selection = r.selection;
+  m.lastCommand = r.lastCommand;
+  return result;
+}
+
+std::vector<u8> packItems(std::initializer_list<const char*> texts) {
+  std::vector<u8> v;
+  for (const char* t : texts) {
+    std::size_t n = std::strlen(t);
+    v.push_back(static_cast<u8>(n));
+    v.insert(v.end(), t, t + n);
+  }
+  return v;
+}
+
+}  // namespace
+
+int AskYesNo(Editor& ed, const char* question) {
+  static const std::vector<u8> items = packItems({"Yes", "No", "Cancel"});
+  MenuRecord r;
+  r.title = question;
+  r.x = 10;
+  r.y = static_cast<u16>(PopupRow(ed, 3));
+  r.width = static_cast<u16>(std::strlen(question));
+  r.items = items.data();
+  r.count = 3;
+  r.hotLetters = "YNC";
+  int n = RunMenu(ed, r);
+  return n == 3 ? 0 : n;
+}
+
+int PickFrom(Editor& ed, PickListKind kind) {
+  static const std::vector<u8> choose = packItems({"Overlay existing file", "Append to file"});
+  static const std::vector<u8> tabType = packItems({"Fixed", "Smart", "Variable"});
+  static const std::vector<u8> boxStyle = packItems({"Single", "double Top", "douBle side", "Double", "Eraser"});
+  static const std::vector<u8> device = packItems({"Prn", "lpt1", "lpt2", "lpt3", "disk File..."});
+  MenuRecord r;
+  r.x = 10;
+  switch (kind) {
+    case ListChoose: r.title = "Choose", r.y = 2, r.width = 21, r.items = choose.data(), r.count = 2, r.hotLetters = "OA"; break;
+    case ListTabType: r.title = "Tab Type", r.y = 6, r.width = 12, r.items = tabType.data(), r.count = 3, r.hotLetters = "FSV"; break;
+    case ListBoxStyle:
+      r.title = "Box Style", r.y = static_cast<u16>(PopupRow(ed, 5)), r.width = 11, r.items = boxStyle.data(), r.count = 5;
+      r.hotLetters = "STBDE";
+      break;
+    case ListPrintDevice: r.title = "Print Device", r.y = 6, r.width = 12, r.items = device.data(), r.count = 5, r.hotLetters = "P123F"; break;
+    default: return 0;
+  }
+  return runRemembered(ed, r, kind);
+}
+
+int PickDirectoryEntry(Editor& ed, const std::string& pattern, const std::vector<std::string>& names, int selection) {
+  // Names keep their length here, so the items are as wide as the longest one (cut at the
+  // screen's edge) rather than DOS's 13 characters; the pattern is the title.
+  std::vector<u8> items;
+  std::size_t longest = 0;
+  for (const std::string& n : names) {
+    std::size_t k = std::min<std::size_t>(n.size(), 255);
+    items.push_back(static_cast<u8>(k));
+    items.insert(items.end(), n.begin(), n.begin() + static_cast<std::ptrdiff_t>(k));
+    longest = std::max(longest, k);
+  }
+  MenuRecord r;
+  r.title = pattern.c_str();
+  r.x = 10;
+  r.y = 1;
+  r.width = static_cast<u16>(longest);
+  r.items = items.data();
+  r.count = static_cast<u16>(names.size());
+  r.wrap = 0;
+  r.selection = static_cast<u16>(std::max(1, selection));
+  return RunMenu(ed, r);
+}
+
+s16 EscapeCommand(Editor& ed) { return ed.set.EscapeMenu ? MainMenu(ed) : 1; }
+
+s16 MainMenu(Editor& ed) {
+  u8 before = ed.screen.out.attr;
+  if (!OpenPopup(ed, 1, 2, 80, 4, 0, "")) {
+    OutOfMemory(ed);
+    return 0x80;
+  }
+  bool suspended = ed.macros.recording && !ed.macros.playing;
+  if (suspended) {
+    ed.macros.recording = 0;
+    MacroDropLast(ed);
+  }
+  ed.menus.consumed = 0;
+  SetCursorShape(ed, 0);
+  int current = std::clamp<int>(ed.menus.lastMenu, 1, 9) - 1;
+  auto drawTitle = [&](int m, bool selected) {
+    GotoXY(ed, BarColumns[m], 1);
+    ed.screen.out.attr = attr(ed, selected ? 11 : 10);
+    PutStr(ed, BarTitles[m]);
+  };
+  GotoXY(ed, 1, 1);
+  ed.screen.out.attr = attr(ed, 10);
+  WriteChar(ed, ' ');
+  for (const char* t : BarTitles) {
+    PutStr(ed, t);
+    PutChars(ed, ' ', 3);
+  }
+  ClearToEnd(ed);
+  drawTitle(current, true);
+  auto moveTo = [&](int m) {
+    drawTitle(current, false);
+    current = (m + 9) % 9;
+    drawTitle(current, true);
+    PlaceCursor(ed, BarColumns[current], 1);
+  };
+  u8 chosen = 0x80;
+  bool openMenu = false, leave = false;
+  while (!leave) {
+    writeToggleMarks(ed);
+    if (openMenu) {
+      std::vector<u8>& items = pullDownItems(ed, current);
+      const PullDown& p = pullDowns()[static_cast<std::size_t>(current)];
+      MenuRecord r;
+      r.x = p.x;
+      r.y = 4;
+      r.width = p.width;
+      r.items = items.data();
+      r.count = static_cast<u16>(p.items.size());
+      r.hotLetters = pullDownHotLetters(current).c_str();
+      int n = runRemembered(ed, r, static_cast<std::size_t>(current));
+      u8 closing = ed.menus.lists[static_cast<std::size_t>(current)].lastCommand;
+      if (n > 0) {
+        chosen = PullDownCommand(current, n - 1);
+        leave = true;
+      } else if (closing == 5) {
+        moveTo(current + 1);
+      } else if (closing == 4) {
+        moveTo(current - 1);
+      } else if (closing == 118) {
+        openMenu = false;
+      } else {
+        leave = true;  // no memory for the pull-down
+      }
+      continue;
+    }
+    PlaceCursor(ed, BarColumns[current], 1);
+    u8 c = menuCommand(ed);
+    switch (c) {
+      case 0: case 1: case 2: case 22: moveTo(0); break;
+      case 7: case 8: case 9: case 21: moveTo(8); break;
+      case 4: moveTo(current - 1); break;
+      case 5: moveTo(current + 1); break;
+      case 3: case 6: case 44: openMenu = true; break;
+      case 40: {
+        u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
+        if (k == ' ') {
+          moveTo(current + 1);
+        } else if (const char* h = std::strchr(BarHotLetters, k); h && k) {
+          moveTo(static_cast<int>(h - BarHotLetters));
+          openMenu = true;
+        }
+        break;
+      }
+      case 118: case 120: leave = true; break;
+      default: break;
+    }
+  }
+  ClosePopup(ed);
+  ed.screen.out.attr = before;
+  ed.menus.lastMenu = static_cast<u8>(current + 1);
+  SetCursorShape(ed, 1);
+  ed.windows.statusRebuild = 1;
+  if (chosen != 0x80) {
+    ed.loop.CurrentKey.command = chosen;
+    ed.loop.PendingCommand = 1;
+  }
+  if (suspended) ed.macros.recording = 1;
+  else if (ed.macros.recording && ed.macros.playing) MacroMenuFixup(ed, chosen, ed.menus.consumed);
+  return chosen;
+}
+
+int BuildFileList(Editor& ed, MenuRecord& r, FarPtr buffer, u16 size, FileListKind kind, char* chosenName) {
+  StoreFile(ed);
+  std::uint32_t used = 0;
+  u16 count = 0, longest = 0;
+  std::vector<std::string> names;
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount && p; ++i) {
+    FileRecord f = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    p = f.next;
+    bool take = kind == ListOfFiles ? f.type == TypeFile
+                                    : f.type == TypeScratch && f.scratchFlag && f.lineCount > 0;
+    if (!take) continue;
+    std::size_t n = std::strlen(f.name);
+    std::uint32_t itemSize = static_cast<std::uint32_t>(1 + n + (kind == ListOfFiles ? 2 : 1));
+    if (used + itemSize > size || n + 2 > 255) break;
+    u8* out = farBytes(ed.heap, buffer + used, itemSize);
+    std::size_t at = 0;
+    out[at++] = static_cast<u8>(n + (kind == ListOfFiles ? 2 : 1));
+    if (kind == ListOfFiles) out[at++] = f.modified ? '*' : ' ';
+    std::memcpy(out + at, f.name, n);
+    out[at + n] = 0;
+    used += itemSize;
+    names.emplace_back(f.name);
+    longest = std::max<u16>(longest, static_cast<u16>(n));
+    count++;
+  }
+  if (count == 0) return -1;
+  r.items = farBytes(ed.heap, buffer, used);
+  r.width = static_cast<u16>(longest + 1);
+  r.count = count;
+  r.selection = 1;
+  int n = RunMenu(ed, r);
+  if (n > 0 && chosenName) {
+    std::snprintf(chosenName, 80, "%s", names[static_cast<std::size_t>(n - 1)].c_str());
+  }
+  return n;
+}
+
+namespace {
+
+// What the far heap can spare beside a full-screen pop-up, at most 65520 bytes.
+std::uint32_t spareForList(Editor& ed) {
+  std::uint32_t largest = LargestFree(ed.heap);
+  std::uint32_t box = static_cast<std::uint32_t>(ed.screen.info.rows) * 82 * 2;
+  if (largest <= box) return 0;
+  return std::min<std::uint32_t>(largest - box, 65520);
+}
+
+}  // namespace
+
+bool PickScratchBuffer(Editor& ed, char* name) {
+  std::uint32_t size = spareForList(ed);
+  if (!size) return false;
+  FarPtr buffer = FarAlloc(ed.heap, size);
+  if (!buffer) return false;
+  MenuRecord r;
+  r.title = "Scratch Buffers";
+  r.x = 10;
+  r.y = 1;
+  r.wrap = 0;
+  int n = BuildFileList(ed, r, buffer, static_cast<u16>(size), ListOfScratchBuffers, name);
+  FarFree(ed.heap, buffer, size);
+  return n > 0;
+}
+
+s16 ListFiles(Editor& ed) {
+  std::uint32_t size = spareForList(ed);
+  if (!size) return 0;
+  FarPtr buffer = FarAlloc(ed.heap, size);
+  if (!buffer) return 0;
+  MenuRecord r;
+  r.title = "File List";
+  r.x = 10;
+  r.y = 1;
+  r.wrap = 0;
+  int n = BuildFileList(ed, r, buffer, static_cast<u16>(size), ListOfFiles, nullptr);
+  FarFree(ed.heap, buffer, size);
+  if (n <= 0) return 0;
+  if (n == 1) return 1;
+  for (int i = 1; i < n; ++i)
+    if (!NextFileRecord(ed, false)) return 0;
+  return ActivateFile(ed) == 0;
+}
+
+s16 AsciiChart(Editor& ed) {
+  std::uint32_t need = 2816 + granule(static_cast<std::uint32_t>(ed.screen.info.rows) * 13 * 2);
+  if (LargestFree(ed.heap) < need) return 0;
+  std::vector<u8> items(2816);
+  for (int c = 0; c < 256; ++c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d  %02X   ", c, c);
+    std::memcpy(items.data() + c * 11, text, 10);
+    items[static_cast<std::size_t>(c * 11 + 10)] = static_cast<u8>(c);
+  }
+  MenuRecord r;
+  r.title = "Dec Hex Chr";
+  r.x = 10;
+  r.y = 1;
+  r.width = 11;
+  r.fixedWidth = 11;
+  r.items = items.data();
+  r.count = 256;
+  r.wrap = 0;
+  r.selection = 1;
+  int n = RunMenu(ed, r);
+  if (n > 0) {
+    u8 c = static_cast<u8>(n - 1);
+    if (EnsureLine(ed)) ed.set.Insert ? InsertChar(ed, c) : PutChar(ed, c);
+  }
+  return 1;
+}
+
+void AddMenuCommands(Editor& ed) {
+  ed.commands[20] = AsciiChart;
+  ed.commands[118] = EscapeCommand;
+  ed.commands[120] = MainMenu;
+  ed.commands[122] = HelpCommand;
+  ed.commands[166] = ListFiles;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,64 @@
+// The menu bar in a real terminal: Esc opens it, a hot letter chooses, Right at the last
+// pull-down wraps to the first, Esc walks back; the ASCII chart inserts a character.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "texteditor/filetestfixture.h"
+#include "texteditor/tmuxserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavlo::TmuxServer;
+
+TEST(MenusTerminal, TheBarItsPullDownsAndTheAsciiChart) {
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  tavlo::ScratchDir scratch("menus");
+  const fs::path& dir = scratch.path;
+  fs::path file = dir / "menu.txt";
+  std::ofstream(file, std::ios::binary) << "xy\r\n";
+  fs::path status = dir / "status";
+
+  TmuxServer tmux;
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor(" File   Window   Block   Search   Print   Macro   Editing   Other   Quit")) << tmux.screen();
+  tmux.keys("q");
+  ASSERT_TRUE(tmux.waitFor("Quit all files")) << tmux.screen();
+  tmux.keys("Right");
+  ASSERT_TRUE(tmux.waitFor("Changename...")) << "Right at the last pull-down opens the first\n" << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitUntilGone("Changename...")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find(" File   Window"), std::string::npos) << "back on the bar\n" << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitUntilGone(" File   Window")) << tmux.screen();
+
+  // Other, ascii charT: 'A' is code 65, 65 Down presses from code 0.
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor(" File   Window")) << tmux.screen();
+  tmux.keys("o");
+  ASSERT_TRUE(tmux.waitFor("ascii charT")) << tmux.screen();
+  tmux.keys("t");
+  ASSERT_TRUE(tmux.waitFor("Dec Hex Chr")) << tmux.screen();
+  tmux.keys("-N 65 Down");
+  ASSERT_TRUE(tmux.waitFor(" 65  41   A")) << tmux.screen();
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.waitFor("Axy")) << tmux.screen();
+
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor(" File   Window")) << tmux.screen();
+  tmux.keys("f");
+  ASSERT_TRUE(tmux.waitFor("Changename...")) << tmux.screen();
+  tmux.keys("s");  // Save
+  ASSERT_TRUE(tmux.waitUntilGone("Changename...")) << tmux.screen();
+  tmux.keys("F3");
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
+  EXPECT_EQ(tavlo::readWhole(file.string()), "Axy\r\n");
+}
+
+}  // namespace
