@@ -1,7 +1,9 @@
 // The command table and the names of the command bytes.
 #include "texteditor/commands.h"
 
+#include "texteditor/macros.h"
 #include "texteditor/records.h"
+#include "texteditor/shell.h"
 
 namespace tavlo {
 
@@ -59,6 +61,8 @@ void BuildCommandTable(Editor& ed) {
   AddMenuCommands(ed);
   AddBlockCommands(ed);
   AddScratchCommands(ed);
+  AddMacroCommands(ed);
+  AddShellCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

@@ -140,6 +140,18 @@ struct KeyState {
 struct MacroState {
   u8 playing = 0, paused = 0, recording = 0, justEnded = 0;
   u8 skipNext = 0;  // the menu bar asked not to record the next command
+  // The user's macro table: entries (length, key, prefix, code) packed from the start;
+  // the first 4096 − MacroFree bytes are used.
+  std::array<u8, 4096> UserMacros{};
+  u16 MacroFree = 4096;
+  // RecordBuffer: the recording, kept as the scrap macro once it ends (its prefix is 0).
+  u16 recordLength = 0, recordKey = 0x7FFF;
+  std::array<u8, 500> recordCode{};
+  // The macro being played: a copy of its code, so that a table changed while it plays
+  // cannot move the code under it. MacroPos is the next byte.
+  std::array<u8, 4096> playCode{};
+  u16 MacroPos = 0, MacroLen = 0;
+  u8 jumpFetched = 0;  // the command just fetched is a jump of the playing macro
 };
 
 struct LoopState {
@@ -246,6 +258,12 @@ struct TextCommandState {
   std::array<u8, 5> savedModes{};
 };
 
+// The shell commands: ExecuteCommand's last command line.
+struct ShellState {
+  char executeAnswer[79] = {};
+  u8 handedOver = 0;  // the terminal is the user's while a child runs or its output shows
+};
+
 struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
@@ -268,6 +286,7 @@ struct Editor {
   EditState edit;
   TextCommandState text;
   MenuState menus;
+  ShellState shell;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.

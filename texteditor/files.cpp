@@ -21,6 +21,7 @@
 #include "texteditor/filenames.h"
 #include "texteditor/linestore.h"
 #include "texteditor/menus.h"
+#include "texteditor/macrofile.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
@@ -131,7 +132,14 @@ int LoadFileList(Editor& ed, char* text, u8 flags) {
         ed.fileio.gotoLine = static_cast<u16>(std::clamp<long>(n, 0, 0xFFFF));
         continue;
       }
-      if (option == 'L' || option == 'E') continue;  // macro files are read by the macros
+      if (option == 'L') {
+        ReadMacroFile(ed, word + 2);
+        continue;
+      }
+      if (option == 'E') {
+        ReadScrapFile(ed, word + 2);
+        continue;
+      }
     }
     if (fromCommandLine) {
       std::size_t have = std::strlen(ed.fileio.LastFileNames);

@@ -18,6 +18,7 @@
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
 #include "texteditor/screen.h"
+#include "texteditor/shell.h"
 #include "texteditor/textutil.h"
 #include "texteditor/vectors.h"
 #include "texteditor/windows.h"
@@ -158,6 +159,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
     ed.keys.TwoKeyTable = DefaultTwoKeyTable();
   }
   if (ed.commands[0] == nullptr) BuildCommandTable(ed);
+  TagPrompt(ed);
 
   // A heap or a screen that cannot be set up ends the editor with status 3 and a
   // message, not silently as a success.
@@ -177,7 +179,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
   UnmarkBlockState(ed);
   ed.block.tracking = 1;
   BuildTempName(ed.backend.clock ? ed.backend.clock(ed.backend.self) : 0, ed.loop.TempName, sizeof ed.loop.TempName);
-  MacroStop(ed);
+  ClearMacros(ed);
   CurrentDirectory(ed);
   if (!CreateFile(ed, "++sys1++", TypeScratch)) {
     exitOrder(ed, false);

@@ -173,6 +173,12 @@ u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
 }
 
 u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup) {
+  return ReplaceFileWith(ed, name, [&](int fd) { return WriteLinesTo(ed, fd, mode); }, backup);
+}
+
+u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(int handle)>& write, bool backup,
+                   bool* openFailed) {
+  if (openFailed) *openFailed = false;
   // A link stays a link: the file it points to gets the new text.
   std::string target = name;
   struct stat link {};
@@ -184,10 +190,12 @@ u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup) 
   }
   struct stat old {};
   bool exists = stat(target.c_str(), &old) == 0;
+  if (openFailed) *openFailed = true;
   if (exists && !S_ISREG(old.st_mode)) return failWith(ed, "Open error.", EISDIR);
   std::string temp;
   int fd = makeTemp(ed, DirName(target), temp);
   if (fd < 0) return failWith(ed, "Open error.", errno);
+  if (openFailed) *openFailed = false;
   auto giveUp = [&](const char* message, int error) {
     close(fd);
     unlink(temp.c_str());
@@ -197,7 +205,7 @@ u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup) 
   if (exists && fchown(fd, old.st_uid, old.st_gid) != 0) {
     // Only root may give a file to another owner; the permissions are kept all the same.
   }
-  if (!WriteLinesTo(ed, fd, mode)) return giveUp("", -1);
+  if (!write(fd)) return giveUp("", -1);
   if (fsync(fd) != 0) return giveUp("Write error.", errno);
   if (close(fd) != 0) {
     int e = errno;

@@ -2,6 +2,7 @@
 // old file at risk.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "texteditor/editor.h"
@@ -19,6 +20,11 @@ u8 WriteLinesTo(Editor& ed, int handle, u8 mode);
 // the new one. With backup set the old text is kept under the backup name too. 1 on
 // success; otherwise the old file is as it was and an error box has said why.
 u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup);
+// The same for any content: write fills the new file's handle (1 on success, else 0 after
+// its own error box). openFailed, when given, tells a new file that could not be made
+// from a failure later on.
+u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(int handle)>& write, bool backup,
+                   bool* openFailed = nullptr);
 // Appends the lines to name; a failure takes the file back to its old length.
 u8 AppendLines(Editor& ed, const std::string& name, u8 mode);
 // The name WriteLines of a file: append, or write anew safely.

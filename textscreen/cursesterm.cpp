@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <cwchar>
 #include <string>
@@ -259,7 +260,45 @@ void resume(void*) {
   gTerm.userShown = false;
   reset_prog_mode();
   editorTermios();
+  // A child program may have switched the keypad back to numeric mode.
+  const char* smkx = tigetstr(const_cast<char*>("smkx"));
+  if (smkx && smkx != reinterpret_cast<char*>(-1)) putp(smkx);
   refresh();
+}
+
+void putCapability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s && s != reinterpret_cast<char*>(-1)) putp(s);
+}
+
+void userClear(void*) {
+  putCapability("clear");
+  std::fflush(stdout);
+}
+
+void userWrite(void*, const char* text, bool lastRow) {
+  if (lastRow) {
+    std::fputs("\r\n", stdout);
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup && cup != reinterpret_cast<char*>(-1)) putp(tiparm(cup, LINES - 1, 0));
+  }
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+// After a child, even one that was killed in the middle of its own terminal set-up: the
+// user's modes as they were at the start, and the terminal's foreground, which a job-control
+// shell may have kept, back with the editor's process group.
+void userModes(void*) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &old);
+  if (tcgetpgrp(STDIN_FILENO) != getpgrp() && tcsetpgrp(STDIN_FILENO, getpgrp()) != 0) {
+    // Not the terminal's controlling process: the foreground stays as it is.
+  }
+  sigaction(SIGTTOU, &old, nullptr);
+  reset_shell_mode();
 }
 
 }  // namespace
@@ -311,6 +350,9 @@ bool openTerminal(TextBackend& b, std::string& error) {
   b.suspend = suspend;
   b.showUserScreen = showUserScreen;
   b.resume = resume;
+  b.userClear = userClear;
+  b.userWrite = userWrite;
+  b.userModes = userModes;
   return true;
 }
 

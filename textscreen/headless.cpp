@@ -43,6 +43,11 @@ bool takeBreak(void* self) {
 
 void suspend(void* self) { term(self).suspended = true; }
 void showUserScreen(void* self) { term(self).userScreen = true; }
+void userClear(void* self) { term(self).userText += '\f'; }
+void userWrite(void* self, const char* text, bool lastRow) {
+  if (lastRow) term(self).userText += "\n";
+  term(self).userText += text;
+}
 void resume(void* self) {
   term(self).suspended = false;
   term(self).userScreen = false;
@@ -65,6 +70,8 @@ TextBackend headlessBackend(HeadlessTerminal& t) {
   b.suspend = suspend;
   b.showUserScreen = showUserScreen;
   b.resume = resume;
+  b.userClear = userClear;
+  b.userWrite = userWrite;
   return b;
 }
 

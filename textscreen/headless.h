@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "textscreen/textbackend.h"
 
@@ -27,6 +28,7 @@ struct HeadlessTerminal {
   bool breakPending = false;
   bool suspended = false;
   bool userScreen = false;  // the user's own screen is shown
+  std::string userText;     // what the editor wrote on the user's screen, "\f" for a clear
 };
 
 TextBackend headlessBackend(HeadlessTerminal& terminal);

@@ -33,6 +33,12 @@ struct TextBackend {
   // read as usual; resume takes the terminal back.
   void (*showUserScreen)(void* self) = nullptr;
   void (*resume)(void* self) = nullptr;
+  // While the terminal is handed over to a child program: clears the user's screen; writes
+  // text on it (lastRow: from the start of its last row); puts the user's own terminal
+  // modes back and takes the terminal's foreground again after a child.
+  void (*userClear)(void* self) = nullptr;
+  void (*userWrite)(void* self, const char* text, bool lastRow) = nullptr;
+  void (*userModes)(void* self) = nullptr;
 };
 
 }  // namespace textscreen

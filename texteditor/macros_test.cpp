@@ -1,0 +1,335 @@
+// Keyboard macros through the key reader: recording, assigning and playing, the scrap
+// macro, the limits, the built-in macros, jumps, and macro files written and read back.
+#include "texteditor/macros.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "texteditor/filetestfixture.h"
+#include "texteditor/keyboard.h"
+#include "texteditor/macrofile.h"
+
+namespace tavlo {
+namespace {
+
+using textscreen::KeyWord;
+
+constexpr KeyWord CtrlM = 0x320D, Enter = 0x1C0D, Esc = 0x011B, F10 = 0x4400, F11 = 0x8500, AltF = 0x2100,
+                  CtrlEnter = 0x1C0A, LetterY = 0x1579;
+
+KeyWord letter(char c) { return static_cast<u8>(c); }
+
+// An editor on one line of text whose keys come from a list; error boxes are answered
+// with Esc. run() reads and dispatches commands as the command loop does until every key
+// is used.
+struct MacroEditor : FileEditor {
+  explicit MacroEditor(const char* text = "") {
+    open("notes.txt", {text});
+    ClearMacros(ed);
+  }
+  void keys(std::initializer_list<KeyWord> k) { answers.insert(answers.end(), k.begin(), k.end()); }
+  void type(const std::string& text) {
+    for (char c : text) answers.push_back(letter(c));
+  }
+  void run() {
+    for (int guard = 0; guard < 10000 && (!answers.empty() || !term.script.empty() || ed.macros.playing || ed.keys.RunScrapAtStart); ++guard) {
+      LoopState& L = ed.loop;
+      L.CommandByte = GetCommand(ed, 0);
+      L.LastResult = Dispatch(ed, L.CommandByte);
+    }
+  }
+  std::string text() {
+    FlushLine(ed);
+    return stored(1);
+  }
+  std::vector<u8> table() const {
+    return {ed.macros.UserMacros.begin(), ed.macros.UserMacros.begin() + (4096 - ed.macros.MacroFree)};
+  }
+};
+
+// A macro entry's bytes: length, key, prefix, code.
+std::vector<u8> entry(u16 key, std::vector<u8> code, u16 prefix = 0) {
+  auto n = static_cast<u16>(code.size());
+  std::vector<u8> e = {static_cast<u8>(n & 0xFF), static_cast<u8>(n >> 8), static_cast<u8>(key & 0xFF),
+                       static_cast<u8>(key >> 8),  static_cast<u8>(prefix & 0xFF), static_cast<u8>(prefix >> 8)};
+  e.insert(e.end(), code.begin(), code.end());
+  return e;
+}
+
+std::string bytes(const std::vector<u8>& v) { return std::string(v.begin(), v.end()); }
+const std::string Header("\xFF\xFFJUB\x12\x00", 7);
+
+TEST(Macros, RecordAssignAndPlay) {
+  MacroEditor t;
+  t.keys({CtrlM, F10});
+  t.type("ab");
+  t.keys({CtrlM, F10, F10});
+  t.run();
+  EXPECT_TRUE(t.showed("Assign to what key: (<Enter> for scrap, <Esc> to cancel)"));
+  EXPECT_EQ(t.text(), "ababab") << "typed while recording, then played twice";
+  EXPECT_EQ(t.ed.keys.KeyTable[0x44], MacroKeyCommand);
+  EXPECT_EQ(t.table(), entry(0x44, {40, 'a', 40, 'b'}));
+  EXPECT_EQ(LookupMacro(t.ed, 0x44), 0);
+}
+
+TEST(Macros, TheScrapMacroIsRecordedThroughEnterAndRunByCtrlEnter) {
+  MacroEditor t;
+  t.keys({CtrlM, Enter});
+  t.type("xy");
+  t.keys({CtrlM, CtrlEnter, CtrlEnter});
+  t.run();
+  EXPECT_EQ(t.text(), "xyxyxy");
+  EXPECT_EQ(t.ed.macros.MacroFree, 4096) << "the scrap macro stays in the recording buffer";
+  EXPECT_EQ(t.ed.loop.MacroStartKey.command, 133) << "so that RepeatCmd repeats the scrap macro";
+}
+
+TEST(Macros, EscapeCancelsTheAssignment) {
+  MacroEditor t;
+  t.keys({CtrlM, Esc});
+  t.type("q");
+  t.run();
+  EXPECT_TRUE(t.showed("Macro assignment cancelled"));
+  EXPECT_FALSE(t.ed.macros.recording);
+  EXPECT_EQ(t.text(), "q");
+}
+
+TEST(Macros, FiveHundredBytesAreKeptAndOneMoreIsTooLong) {
+  {
+    MacroEditor t;
+    t.keys({CtrlM, Enter});
+    t.type(std::string(250, 'a'));
+    t.keys({CtrlM});
+    t.run();
+    EXPECT_FALSE(t.showed("Macro too long"));
+    EXPECT_EQ(t.ed.macros.recordLength, 500);
+  }
+  MacroEditor t;
+  t.keys({CtrlM, F10});
+  t.type(std::string(251, 'a'));
+  t.keys({CtrlM});
+  t.run();
+  EXPECT_TRUE(t.showed("Macro too long"));
+  EXPECT_FALSE(t.ed.macros.recording);
+  EXPECT_EQ(t.ed.macros.MacroFree, 4096) << "nothing is stored";
+  EXPECT_EQ(t.ed.macros.recordLength, 0) << "the cut-off recording is not kept as the scrap macro";
+  EXPECT_EQ(t.text(), std::string(250, 'a')) << "the key that overran the limit is dropped";
+}
+
+TEST(Macros, ATableWithoutRoomSaysSoAndKeepsTheMacroItWouldReplace) {
+  MacroEditor t;
+  MacroState& m = t.ed.macros;
+  m.recordLength = 500;
+  for (u16 k = 0x3B; k < 0x3B + 8; ++k) {
+    m.recordKey = k;
+    ASSERT_EQ(StoreRecording(t.ed), 1);
+  }
+  EXPECT_EQ(m.MacroFree, 4096 - 8 * 506);
+  std::vector<u8> before = t.table();
+  m.recordKey = 0x50;
+  EXPECT_EQ(StoreRecording(t.ed), 0);
+  EXPECT_TRUE(t.showed("Macro table full"));
+  m.recordLength = 40;
+  m.recordKey = 0x50;
+  EXPECT_EQ(StoreRecording(t.ed), 1) << "40 + 6 + 2 bytes fit into 48";
+  // A macro too big for the room left keeps the one on its key.
+  before = t.table();
+  m.recordLength = 500;
+  m.recordKey = 0x50;
+  EXPECT_EQ(StoreRecording(t.ed), 0);
+  EXPECT_EQ(t.table(), before);
+}
+
+TEST(Macros, AUserAltFHidesTheBuiltInOne) {
+  MacroEditor t;
+  EXPECT_EQ(LookupMacro(t.ed, 0x21), 1);
+  t.keys({CtrlM, AltF, LetterY});
+  t.type("z");
+  t.keys({CtrlM, AltF});
+  t.run();
+  EXPECT_TRUE(t.showed("Overlay existing command"));
+  EXPECT_EQ(LookupMacro(t.ed, 0x21), 0);
+  EXPECT_EQ(t.text(), "zz") << "Alt-F plays the user's macro, not the File menu";
+}
+
+TEST(Macros, AMacroKeyWhilePlayingIsRefused) {
+  MacroEditor t;
+  // F11 plays a macro that presses F10, which has a macro of its own; the error box takes
+  // its Esc from the macro, as every key wait does while a macro plays.
+  std::vector<u8> data = entry(0x44, {40, 'a'});
+  std::vector<u8> f11 = entry(0x85, {40, 'b', MacroKeyCommand, 118, 40, 'c'});
+  data.insert(data.end(), f11.begin(), f11.end());
+  std::copy(data.begin(), data.end(), t.ed.macros.UserMacros.begin());
+  t.ed.macros.MacroFree = static_cast<u16>(4096 - data.size());
+  t.ed.keys.KeyTable[0x44] = t.ed.keys.KeyTable[0x85] = MacroKeyCommand;
+  t.keys({F11});
+  t.run();
+  EXPECT_EQ(t.text(), "bc") << "F10's macro did not start";
+}
+
+TEST(Macros, JumpsForwardAndBack) {
+  struct Case {
+    const char* what;
+    const char* text;
+    u16 column;
+    std::vector<u8> code;
+    std::string after;
+  };
+  const Case cases[] = {
+      // BackSpace fails at column 1, so JFalse steps over the 'a'.
+      {"JFalse forward", "", 1, {32, 156, 4, 0, 40, 'a', 40, 'b'}, "b"},
+      {"JTrue not taken", "", 1, {32, 157, 4, 0, 40, 'a', 40, 'b'}, "ab"},
+      // BackSpace until it fails at column 1, then a 'z'.
+      {"JTrue back", "abc", 4, {32, 157, 0xFE, 0xFF, 40, 'z'}, "z"},
+      {"Jump over the end ends the macro", "", 1, {40, 'a', 158, 4, 0, 40, 'b'}, "a"},
+  };
+  for (const Case& c : cases) {
+    MacroEditor t(c.text);
+    t.ed.files.cur.column = c.column;
+    t.ed.files.cur.cursorX = c.column;
+    ASSERT_TRUE(MacroCodeSound(c.code.data(), c.code.size())) << c.what;
+    std::vector<u8> e = entry(0x44, c.code);
+    std::copy(e.begin(), e.end(), t.ed.macros.UserMacros.begin());
+    t.ed.macros.MacroFree = static_cast<u16>(4096 - e.size());
+    t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+    t.keys({F10});
+    t.run();
+    EXPECT_EQ(t.text(), c.after) << c.what;
+    EXPECT_FALSE(t.ed.macros.playing) << c.what;
+  }
+}
+
+TEST(Macros, PausedKeysComeFromTheKeyboardUntilEnter) {
+  MacroEditor t;
+  std::vector<u8> e = entry(0x44, {40, 'a', 148, 40, 'c'});
+  std::copy(e.begin(), e.end(), t.ed.macros.UserMacros.begin());
+  t.ed.macros.MacroFree = static_cast<u16>(4096 - e.size());
+  t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+  t.keys({F10});
+  t.type("b");
+  t.keys({Enter});
+  t.run();
+  EXPECT_EQ(t.text(), "abc");
+}
+
+TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {
+  ScratchDir dir("macrofile");
+  MacroEditor t;
+  t.keys({CtrlM, F10});
+  t.type("hi");
+  t.keys({CtrlM, CtrlM, F11});
+  t.type("yo");
+  t.keys({CtrlM});
+  t.run();
+  std::vector<u8> table = t.table();
+  ASSERT_EQ(table.size(), 20u);
+  t.answer(dir.file("my.mac"));
+  EXPECT_EQ(MacroWrite(t.ed), 1);
+  EXPECT_EQ(dir.read("my.mac"), Header + bytes(table));
+
+  MacroEditor u;
+  u.answer(dir.file("my.mac"));
+  EXPECT_EQ(MacroRead(u.ed), 1);
+  EXPECT_EQ(u.table(), table);
+  EXPECT_EQ(u.ed.keys.KeyTable[0x44], MacroKeyCommand);
+  EXPECT_EQ(u.ed.keys.KeyTable[0x85], MacroKeyCommand);
+  u.keys({F11, F10});
+  u.run();
+  EXPECT_EQ(u.text(), "yohi");
+
+  // Writing again over the file asks first and replaces it whole.
+  t.answer(dir.file("my.mac"));
+  t.answers.push_back(LetterY);
+  EXPECT_EQ(MacroWrite(t.ed), 1);
+  EXPECT_TRUE(t.showed("Overlay existing file?"));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"my.mac"}) << "no temporary file is left";
+}
+
+TEST(MacroFile, NoMacrosNothingWritten) {
+  MacroEditor t;
+  EXPECT_EQ(MacroWrite(t.ed), 0);
+  EXPECT_TRUE(t.showed("No macros defined."));
+}
+
+TEST(MacroFile, AOneByteEntryBindsItsKeyToTheCommand) {
+  ScratchDir dir("macrobind");
+  dir.write("find.mac", Header + bytes(entry(0x44, {107})));
+  MacroEditor t;
+  EXPECT_EQ(ReadMacroFile(t.ed, dir.file("find.mac").c_str()), 1);
+  EXPECT_EQ(t.ed.keys.KeyTable[0x44], 107);
+}
+
+TEST(MacroFile, MalformedFilesAreRefusedWhole) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;  // nullptr: refused without a word
+  };
+  std::string good = bytes(entry(0x44, {40, 'a'}));
+  const char* bad = "Bad macro or incorrect macro version.";
+  const Case cases[] = {
+      {"empty file", "", nullptr},
+      {"three bytes", "\xFF\xFFJ", bad},
+      {"bad magic", std::string("\xFF\xFFJUC\x12\x00", 7) + good, bad},
+      {"version 17", std::string("\xFF\xFFJUB\x11\x00", 7) + good, bad},
+      {"4095 data bytes", Header + good + std::string(4095 - good.size(), '\x01'), "Invalid macro filesize."},
+      {"truncated entry", Header + good + bytes(entry(0x45, {40, 'a', 40, 'b'})).substr(0, 9), bad},
+      {"truncated header of an entry", Header + good + std::string("\x02\x00\x45", 3), bad},
+      {"command byte 250", Header + good + bytes(entry(0x45, {40, 'a', 250})), bad},
+      {"character cut off", Header + good + bytes(entry(0x45, {5, 40})), bad},
+      {"jump offset cut off", Header + good + bytes(entry(0x45, {5, 156, 2})), bad},
+      {"jump before the start", Header + good + bytes(entry(0x45, {5, 158, 0xFC, 0xFF})), bad},
+      {"jump past the end", Header + good + bytes(entry(0x45, {5, 158, 4, 0})), bad},
+      {"jump into an operand", Header + good + bytes(entry(0x45, {158, 3, 0, 40, 'a'})), bad},
+  };
+  ScratchDir dir("macrobad");
+  for (const Case& c : cases) {
+    dir.write("bad.mac", c.bytes);
+    MacroEditor t;
+    std::array<u8, 305> keys = t.ed.keys.KeyTable;
+    t.seen.clear();
+    EXPECT_EQ(ReadMacroFile(t.ed, dir.file("bad.mac").c_str()), 0) << c.what;
+    EXPECT_EQ(t.ed.macros.MacroFree, 4096) << c.what;
+    EXPECT_EQ(t.ed.keys.KeyTable, keys) << c.what << ": no binding is taken";
+    if (c.message) EXPECT_TRUE(t.showed(c.message)) << c.what;
+    else EXPECT_TRUE(t.seen.empty()) << c.what;
+  }
+  MacroEditor t;
+  EXPECT_EQ(ReadMacroFile(t.ed, dir.file("missing.mac").c_str()), 0);
+  EXPECT_TRUE(t.showed("Open error."));
+}
+
+TEST(MacroFile, AnEndMarkEndsTheTable) {
+  ScratchDir dir("macroend");
+  dir.write("end.mac", Header + bytes(entry(0x44, {40, 'a'})) + "\xFF\xFF" + bytes(entry(0x45, {40, 'b'})));
+  MacroEditor t;
+  EXPECT_EQ(ReadMacroFile(t.ed, dir.file("end.mac").c_str()), 1);
+  EXPECT_EQ(t.table(), entry(0x44, {40, 'a'}));
+  EXPECT_EQ(t.ed.keys.KeyTable[0x45], NoCommand);
+}
+
+TEST(MacroFile, TheScrapFileOfDashE) {
+  ScratchDir dir("macroscrap");
+  dir.write("run.mac", Header + bytes(entry(0x7FFF, {40, 'q', 40, 'r'})));
+  dir.write("long.mac", Header + bytes(entry(0x7FFF, {40, 'q', 40, 'r'})).substr(0, 8));
+  {
+    MacroEditor t;
+    EXPECT_EQ(ReadScrapFile(t.ed, dir.file("run.mac").c_str()), 1);
+    EXPECT_EQ(t.ed.keys.RunScrapAtStart, 1);
+    t.run();
+    EXPECT_EQ(t.text(), "qr") << "the scrap macro runs as the first command";
+  }
+  {
+    MacroEditor t;
+    EXPECT_EQ(ReadScrapFile(t.ed, dir.file("long.mac").c_str()), 0);
+    EXPECT_TRUE(t.showed("Bad macro or incorrect macro version."));
+    EXPECT_EQ(t.ed.keys.RunScrapAtStart, 0) << "a length past the bytes read is refused";
+  }
+  MacroEditor t;
+  EXPECT_EQ(ReadScrapFile(t.ed, dir.file("missing.mac").c_str()), 0);
+  EXPECT_TRUE(t.seen.empty()) << "a file that cannot be opened is passed over";
+}
+
+}  // namespace
+}  // namespace tavlo
