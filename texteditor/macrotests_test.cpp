@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "texteditor/keyboard.h"
+#include "texteditor/keytables.h"
 #include "texteditor/linestore.h"
+#include "texteditor/macros.h"
 #include "texteditor/screen.h"
 #include "texteditor/testfixture.h"
 
@@ -109,6 +112,49 @@ TEST(MacroTests, Table) {
     for (u8 command : c.commands) result = Dispatch(t.ed, command);
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(c.after(t.ed));
+  }
+}
+
+// The tests as macros use them: played from a key, a jump or a quit branching on them.
+TEST(MacroTests, PlayedInMacros) {
+  struct Played {
+    const char* what;
+    const char* text;
+    u16 column;
+    std::vector<u8> code;
+    const char* after;
+  };
+  const Played played[] = {
+      {"IsCursorChar and MacroQuitTrue stop on a ';'", ";b", 1, {IsCursorChar, ';', MacroQuitTrue, 40, 'x'}, ";b"},
+      {"... and go on elsewhere", "ab", 1, {IsCursorChar, ';', MacroQuitTrue, 40, 'x'}, "xab"},
+      {"IsEndLine with JTrue at the end skips the 'm'", "ab", 3, {IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "ab!"},
+      {"... which is typed elsewhere", "ab", 1, {IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "m!ab"},
+      {"GotoIndent, then type", "   ab", 1, {GotoIndent, 40, '>'}, "   >ab"},
+      {"SaveSettings, InsertOn, type, RestoreSettings: overwrite again after", "abc", 1,
+       {SaveSettings, InsertOn, 40, 'x', RestoreSettings, 40, 'y'}, "xybc"},
+  };
+  for (const Played& p : played) {
+    SCOPED_TRACE(p.what);
+    TestEditor t;
+    t.open("notes", {p.text});
+    SetColumn(t.ed, p.column);
+    ClearMacros(t.ed);
+    t.ed.set.Insert = 1;
+    if (p.code.size() > 5 && p.code[4] == RestoreSettings) t.ed.set.Insert = 0;
+    ASSERT_TRUE(MacroCodeSound(p.code.data(), p.code.size()));
+    auto n = static_cast<u16>(p.code.size());
+    std::vector<u8> entry = {static_cast<u8>(n), 0, 0x44, 0, 0, 0};
+    entry.insert(entry.end(), p.code.begin(), p.code.end());
+    std::copy(entry.begin(), entry.end(), t.ed.macros.UserMacros.begin());
+    t.ed.macros.MacroFree = static_cast<u16>(MacroTableSize - entry.size());
+    t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+    t.term.script = {0x4400};  // F10
+    for (int guard = 0; guard < 100 && (!t.term.script.empty() || t.ed.macros.playing); ++guard) {
+      t.ed.loop.CommandByte = GetCommand(t.ed, 0);
+      t.ed.loop.LastResult = Dispatch(t.ed, t.ed.loop.CommandByte);
+    }
+    EXPECT_FALSE(t.ed.macros.playing);
+    EXPECT_EQ(t.line(), p.after);
   }
 }
 
