@@ -63,6 +63,7 @@ void BuildCommandTable(Editor& ed) {
   AddScratchCommands(ed);
   AddMacroCommands(ed);
   AddShellCommands(ed);
+  AddSearchCommands(ed);
 }
 
 s16 Dispatch(Editor& ed, u8 command) {

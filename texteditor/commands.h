@@ -32,6 +32,7 @@ void AddBoxCommands(Editor& ed);        // box drawing
 void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
 void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort
 void AddScratchCommands(Editor& ed); // copying and pasting through the scratch buffers
+void AddSearchCommands(Editor& ed);  // Find, Replace, RepeatFind
 
 s16 RepeatCmd(Editor& ed);
 

@@ -234,6 +234,20 @@ struct EditState {
   char fillAnswer[2] = {};  // FillBlock's character
 };
 
+// The search and its options, kept for RepeatFind until the editor ends.
+struct SearchState {
+  u8 lastKind = 0;  // 0 none, 1 Find, 2 Replace
+  char text[60] = {};
+  s16 length = 0;
+  std::array<u8, 118> folded{};  // each character's lower-case and upper-case form
+  char replacement[60] = {};
+  s16 replacementLength = 0;
+  char options[9] = {};
+  u8 back = 0, ignoreCase = 0, wholeWords = 0, noPrompting = 0, global = 0, local = 0, counted = 0;
+  std::uint32_t count = 0;
+  u8 inReplace = 0;
+};
+
 // What the menus keep from one opening to the next: each list's selection and closing
 // command, the bar's menu used last, and the pull-downs' item texts with their marks.
 struct MenuMemory {
@@ -287,6 +301,7 @@ struct Editor {
   TextCommandState text;
   MenuState menus;
   ShellState shell;
+  SearchState search;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;
   // The command line behind the program's name, its words joined by blanks.

@@ -1,0 +1,422 @@
+// Find, Replace and RepeatFind: one search step over the stored lines, showing a match,
+// and the replace loop with its questions.
+#include "texteditor/search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "texteditor/block.h"
+#include "texteditor/keyboard.h"
+#include "texteditor/linechars.h"
+#include "texteditor/linestore.h"
+#include "texteditor/popups.h"
+#include "texteditor/prompt.h"
+#include "texteditor/records.h"
+#include "texteditor/screen.h"
+#include "texteditor/scrollcommands.h"
+#include "texteditor/textutil.h"
+#include "texteditor/windows.h"
+
+namespace tavlo {
+
+namespace {
+
+u8 lowerOf(u8 c) { return c >= 'A' && c <= 'Z' ? static_cast<u8>(c + 0x20) : c; }
+u8 upperOf(u8 c) { return c >= 'a' && c <= 'z' ? static_cast<u8>(c - 0x20) : c; }
+
+void setSearchText(SearchState& s, const char* text) {
+  std::size_t n = std::min<std::size_t>(std::strlen(text), 59);
+  std::memcpy(s.text, text, n);
+  s.text[n] = 0;
+  s.length = static_cast<s16>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto c = static_cast<u8>(text[i]);
+    s.folded[2 * i] = lowerOf(c);
+    s.folded[2 * i + 1] = upperOf(c);
+  }
+}
+
+// The first occurrence at or after `from` in text[0, limit): its index, or −1.
+long findIn(const SearchState& s, const u8* text, std::size_t limit, std::size_t from) {
+  auto n = static_cast<std::size_t>(s.length);
+  if (n == 0 || limit < n || from > limit - n) return -1;
+  const auto* pattern = reinterpret_cast<const u8*>(s.text);
+  if (!s.ignoreCase) {
+    const void* at = memmem(text + from, limit - from, pattern, n);
+    return at ? static_cast<const u8*>(at) - text : -1;
+  }
+  u8 lo = s.folded[0], hi = s.folded[1];
+  for (std::size_t i = from; i + n <= limit; ++i) {
+    u8 c = text[i];
+    if (c != lo && c != hi) continue;
+    std::size_t k = 1;
+    while (k < n && (text[i + k] == s.folded[2 * k] || text[i + k] == s.folded[2 * k + 1])) ++k;
+    if (k == n) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+bool wordByte(const Editor& ed, u8 c) { return TestBit(ed.set.WordSet[ed.set.WordSetSelected].data(), c); }
+
+// Whether a match at index i of a stored line of `length` bytes is taken.
+bool accepted(Editor& ed, const u8* text, std::size_t length, std::size_t i, u16 line) {
+  const SearchState& s = ed.search;
+  auto n = static_cast<std::size_t>(s.length);
+  if (s.wholeWords && ((i > 0 && wordByte(ed, text[i - 1])) || (i + n < length && wordByte(ed, text[i + n]))))
+    return false;
+  if (s.local) {
+    const FileRecord& f = ed.files.cur;
+    u16 column = IndexToColumn(text, static_cast<u16>(length), static_cast<u16>(i + 1), ed.set.TabsExpand, f.pTabWidth);
+    u16 endColumn = IndexToColumn(text, static_cast<u16>(length), static_cast<u16>(i + n), ed.set.TabsExpand, f.pTabWidth);
+    int first, last;
+    BlockFillColumnsOnLine(ed, line, first, last);
+    if (column < first || endColumn > last) return false;
+  }
+  return true;
+}
+
+// The accepted match on a line: forwards the first at or after `from`, backwards the last
+// that ends at or before `limit`; −1 when none.
+long matchOnLine(Editor& ed, const u8* text, std::size_t length, std::size_t from, std::size_t limit, u16 line) {
+  const SearchState& s = ed.search;
+  long found = -1;
+  for (long i = findIn(s, text, limit, from); i >= 0; i = findIn(s, text, limit, static_cast<std::size_t>(i) + 1)) {
+    if (!accepted(ed, text, length, static_cast<std::size_t>(i), line)) continue;
+    found = i;
+    if (!s.back) break;
+  }
+  return found;
+}
+
+// The cursor's index in the stored text of the cursor line.
+std::size_t cursorIndex(Editor& ed) {
+  FileRecord& f = ed.files.cur;
+  if (!f.curNode || f.lineNo > f.lineCount) return 0;
+  u16 length = nodeLength(ed, f.curNode) & 0x7FFF;
+  // Both counts are 1-based there.
+  return ColumnToIndex(nodeText(ed, f.curNode), length, f.column, ed.set.TabsExpand, f.pTabWidth) - 1u;
+}
+
+}  // namespace
+
+void ShowFound(Editor& ed, int length) {
+  ed.windows.allRows = 1;
+  if (ed.loop.ScreenUpdatesOff) return;
+  if (ed.set.CenterFinds) MakeCtrOfScreen(ed);
+  RedrawWindow(ed);
+  const WindowRecord& w = ed.windows.cur;
+  const FileRecord& f = ed.files.cur;
+  int n = std::min<int>(length, w.width - f.cursorX + 1);
+  if (n <= 0) return;
+  OutputWindow saved = ed.screen.out;
+  SetWindow(ed, 1, 1, ed.screen.info.columns, ed.screen.info.rows);
+  GotoXY(ed, w.left + f.cursorX - 1, TextTop(ed, w) + f.cursorRow - 1);
+  SetAttrs(ed, attr(ed, 9), n);
+  ed.screen.out = saved;
+}
+
+s16 SearchOnce(Editor& ed, int offset, bool continuing) {
+  SearchState& s = ed.search;
+  if (s.length <= 0) return 0;
+  FileRecord& f = ed.files.cur;
+  if (!FlushLine(ed)) return 0;
+  u16 line = f.lineNo, row = f.cursorRow;
+  FarPtr lineNode = f.curNode;
+  SavedPosition at = SavePosition(ed);
+  auto giveUp = [&] {
+    f.lineNo = line;
+    f.curNode = lineNode;
+    LoadLine(ed);
+    RestorePosition(ed, at);
+    f.cursorRow = row;
+  };
+  if (f.lineCount == 0) return 0;
+  u16 stop = s.back ? 1 : f.lineCount;
+  u16 start = line;
+  bool fromLineStart = false;
+  std::size_t startIndex = 0;
+  bool startSet = false;
+  if (s.local) {
+    if (!IsBlockHere(ed)) return ErrorBox(ed, "Block not marked");
+    const BlockState& b = ed.block;
+    stop = s.back ? b.beginLine : b.endLine;
+    if (continuing && !CursorInBlock(ed)) {
+      if (line < b.beginLine || line > b.endLine) return ErrorBox(ed, "Cursor not in block");
+      u16 next = static_cast<u16>(s.back ? line - 1 : line + 1);
+      int first, last;
+      BlockFillColumnsOnLine(ed, next, first, last);
+      GotoLineNo(ed, next);
+      SetColumn(ed, s.back ? last : first);
+      if (next < 1 || !CursorInBlock(ed)) {
+        giveUp();
+        return 0;
+      }
+      start = next;
+      startIndex = cursorIndex(ed);
+      startSet = true;
+    } else if (CursorInBlock(ed) && !(s.global && !continuing)) {
+      start = line;
+    } else {
+      start = s.back ? b.endLine : b.beginLine;
+      fromLineStart = true;
+    }
+  } else if (s.global && !continuing) {
+    start = s.back ? f.lineCount : 1;
+    fromLineStart = true;
+  }
+  if (!s.inReplace) ShowMessage(ed, JoinStrings(ed, {"Searching for: ", s.text}));
+  if (!startSet && !fromLineStart && start == line) startIndex = cursorIndex(ed) + (s.back ? 0 : offset);
+  if (start > f.lineCount) {
+    // From the end-of-file row only a backward search finds anything: in the last line.
+    start = f.lineCount;
+    fromLineStart = true;
+    if (!s.back) stop = 0;
+  }
+
+  // Walk the stored lines from the start line; only the line of a match is loaded.
+  SetLineNo(ed, start);
+  FarPtr node = f.curNode;
+  u16 n = f.lineNo;
+  bool interrupted = false;
+  long found = -1;
+  u16 foundLine = 0;
+  for (bool first = true;; first = false) {
+    if (!node || n < 1 || n > f.lineCount || stop == 0) break;
+    u16 length = nodeLength(ed, node) & 0x7FFF;
+    const u8* text = length ? nodeText(ed, node) : nullptr;
+    std::size_t from = 0, limit = length;
+    if (first && !fromLineStart) {
+      if (s.back) limit = std::min<std::size_t>(startIndex, length);
+      else from = startIndex;
+    }
+    if (text && from <= limit) found = matchOnLine(ed, text, length, from, limit, n);
+    if (found >= 0) {
+      foundLine = n;
+      break;
+    }
+    if (n == stop) break;
+    if ((n & 0x3FF) == 0) {
+      PollBreak(ed);
+      if (ed.loop.BreakFlag) {
+        interrupted = true;
+        break;
+      }
+    }
+    if (s.back) {
+      node = nodePrev(ed, node);
+      --n;
+    } else {
+      node = nodeNext(ed, node);
+      ++n;
+    }
+  }
+  if (found >= 0) {
+    f.lineNo = foundLine;
+    f.curNode = node;
+    LoadLine(ed);
+    u16 length = nodeLength(ed, node) & 0x7FFF;
+    int column = IndexToColumn(nodeText(ed, node), length, static_cast<u16>(found + 1), ed.set.TabsExpand, f.pTabWidth);
+    f.column = static_cast<u16>(column);
+    ShowColumnSpan(ed, s.length);
+    SetCursorRow(ed, row + (static_cast<int>(foundLine) - static_cast<int>(line)));
+    ed.windows.allRows = 1;
+    if (!s.inReplace) ShowFound(ed, s.length);
+    return 1;
+  }
+  giveUp();
+  if (interrupted) {
+    ed.loop.BreakFlag = 0;
+    return ErrorBox(ed, "INTERRUPTED");
+  }
+  if (!s.inReplace) {
+    ShowMessage(ed, JoinStrings(ed, {s.text, " Not found."}));
+    ed.windows.keepMessage = 1;
+    if (ed.set.Beep) SoundBeep(ed);
+  }
+  return 0;
+}
+
+namespace {
+
+bool askSearch(Editor& ed) {
+  SearchState& s = ed.search;
+  char answer[60], remembered[60];
+  std::memcpy(remembered, s.text, sizeof remembered);
+  int n = AskLine(ed, "Search for:", answer, remembered, 60, false);
+  if (n <= 0) return false;
+  setSearchText(s, answer);
+  return true;
+}
+
+bool askReplacement(Editor& ed) {
+  SearchState& s = ed.search;
+  char answer[60];
+  int n = AskLine(ed, "Replace with:", answer, s.replacement, 60, false);
+  if (n < 0) return false;
+  s.replacementLength = static_cast<s16>(std::strlen(answer));
+  return true;
+}
+
+bool askOptions(Editor& ed, bool replace) {
+  SearchState& s = ed.search;
+  char answer[9];
+  std::snprintf(s.options, sizeof s.options, "%s", replace ? ed.set.ReplaceDefaults : ed.set.FindDefaults);
+  const char* question = replace ? "Options [BGLIWN] (Back Global Local Ignore-case Whole-words No-prompting):"
+                                 : "Options [BGLIW] (Back Global Local Ignore-case Whole-words):";
+  if (AskLine(ed, question, answer, s.options, 9, false) < 0) return false;
+  ParseSearchOptions(s, answer);
+  return true;
+}
+
+}  // namespace
+
+void ParseSearchOptions(SearchState& s, const char* answer) {
+  s.counted = 0;
+  s.count = 0;
+  const char* p = answer;
+  while (*p && (*p < '0' || *p > '9')) ++p;
+  if (*p) {
+    s.counted = 1;
+    // A count too large for the field's digits is taken as the largest, never wrapped.
+    for (; *p >= '0' && *p <= '9'; ++p) s.count = std::min<std::uint32_t>(s.count * 10 + static_cast<std::uint32_t>(*p - '0'), 99999999u);
+  }
+  std::string lower(answer);
+  for (char& c : lower) c = static_cast<char>(ToLowerChar(static_cast<u8>(c)));
+  auto has = [&](char c) { return lower.find(c) != std::string::npos ? u8{1} : u8{0}; };
+  s.back = has('b');
+  s.ignoreCase = has('i') | has('u');
+  s.wholeWords = has('w');
+  s.noPrompting = has('n');
+  s.global = has('g');
+  s.local = has('l');
+}
+
+s16 ReplaceLoop(Editor& ed, bool firstRun) {
+  SearchState& s = ed.search;
+  if (s.length <= 0) return 0;
+  FileRecord& f = ed.files.cur;
+  bool asking = !s.noPrompting && !s.counted;
+  int search = s.length, replacement = s.replacementLength;
+  int common = std::min(search, replacement);
+  int del = std::max(0, search - replacement), ins = std::max(0, replacement - search);
+  std::uint32_t changes = 0;
+  bool changingShown = false;
+  s.inReplace = 1;
+  u16 askedLine = f.lineNo, askedRow = f.cursorRow;
+  SavedPosition asked = SavePosition(ed);
+  int skip = 0;
+  bool continuing = !firstRun;
+  bool lastFound = true;
+  // A count of 0 changes nothing: the count is the most changes to make.
+  bool done = s.counted && s.count == 0;
+  while (!done) {
+    if (!SearchOnce(ed, skip, continuing)) {
+      lastFound = false;
+      break;
+    }
+    continuing = true;
+    skip = 0;
+    if (asking) {
+      askedLine = f.lineNo;
+      askedRow = f.cursorRow;
+      asked = SavePosition(ed);
+      ShowFound(ed, search);
+      ShowMessage(ed, "Replace (Yes/No/Only/Rest/Quit):");
+      int answer = 0;  // 1 yes, 2 no, 3 only, 4 rest, 5 quit
+      while (!answer) {
+        u8 c = GetCommand(ed, 2);
+        u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
+        if (c == 44) answer = 1;
+        else if (c == 118) answer = 5;
+        else if (c == 40) answer = k == 'Y' ? 1 : k == 'N' ? 2 : k == 'O' ? 3 : k == 'R' ? 4 : k == 'Q' ? 5 : 0;
+      }
+      ed.windows.statusRebuild = 1;
+      if (answer == 5) break;
+      if (answer == 2) {
+        skip = 1;
+        if (s.back) skip = 0;
+        continue;
+      }
+      if (answer == 3) done = true;
+      if (answer == 4) asking = false;
+    }
+    if (!changingShown) {
+      ShowMessage(ed, "Changing...");
+      changingShown = true;
+    }
+    int matchColumn = f.column;
+    if (ed.line.length + ins > LineMax) {
+      // The line has no room for the longer text: this one stays as it is.
+      SoundBeep(ed);
+      skip = 1;
+      if (s.back) skip = 0;
+      continue;
+    }
+    if (del) DeleteChars(ed, del);
+    PutText(ed, reinterpret_cast<const u8*>(s.replacement), static_cast<u16>(common));
+    if (ins) InsertText(ed, reinterpret_cast<const u8*>(s.replacement) + common, static_cast<u16>(ins));
+    if (!FlushLine(ed)) break;
+    changes++;
+    if (s.counted && changes >= s.count) break;
+    if (s.back) {
+      if (matchColumn == 1) {
+        if (f.lineNo <= 1) break;
+        LineUp(ed);
+        EndLine(ed);
+        SetColumn(ed, ed.line.length + 1);
+      } else {
+        SetColumn(ed, matchColumn);
+      }
+    } else if (f.column >= LineMax) {
+      if (f.lineNo >= f.lineCount) break;
+      LineDown(ed);
+      SetColumn(ed, 1);
+    }
+  }
+  s.inReplace = 0;
+  if (!lastFound) {
+    GotoLineNo(ed, askedLine);
+    RestorePosition(ed, asked);
+    f.cursorRow = askedRow;
+  }
+  ed.windows.allRows = 1;
+  char number[12];
+  std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(changes));
+  ShowMessage(ed, JoinStrings(ed, {number, " changes made."}));
+  ed.windows.keepMessage = 1;
+  return changes > 0 ? 1 : 0;
+}
+
+s16 Find(Editor& ed) {
+  ed.search.lastKind = 1;
+  if (!askSearch(ed) || !askOptions(ed, false)) return 0;
+  return SearchOnce(ed, 1, false);
+}
+
+s16 Replace(Editor& ed) {
+  ed.search.lastKind = 2;
+  if (!askSearch(ed) || !askReplacement(ed) || !askOptions(ed, true)) return 0;
+  return ReplaceLoop(ed, true);
+}
+
+s16 RepeatFind(Editor& ed) {
+  SearchState& s = ed.search;
+  if (s.length <= 0) return Find(ed);
+  if (s.lastKind == 2) return ReplaceLoop(ed, false);
+  return SearchOnce(ed, 1, true);
+}
+
+s16 ToggleCenterFinds(Editor& ed) {
+  ed.set.CenterFinds = !ed.set.CenterFinds;
+  return 1;
+}
+
+void AddSearchCommands(Editor& ed) {
+  ed.commands[107] = Find;
+  ed.commands[108] = Replace;
+  ed.commands[109] = RepeatFind;
+  ed.commands[201] = ToggleCenterFinds;
+}
+
+}  // namespace tavlo
