@@ -101,7 +101,9 @@ s16 BoxStep(Editor& ed, int direction) {
   bool last = ed.files.cur.column >= LineMax;
   PutChar(ed, ch);
   if (!last) ColumnLeft(ed);
+  // The drawn line is repainted after the move: when that leaves the line, with the rest.
   ed.windows.lineChanged = 1;
+  if (direction == BoxUp || direction == BoxDown) ed.windows.allRows = 1;
   ed.set.Wordwrap = wrap;
   FileRecord& f = ed.files.cur;
   switch (direction) {

@@ -63,14 +63,9 @@ TEST(BoxDraw, Grids) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestEditor t;
-    t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      std::string bytes = grid(l);
-      InsertLineAfter(t.ed, static_cast<u16>(bytes.size()), reinterpret_cast<const u8*>(bytes.data()));
-      StepNext(t.ed);
-    }
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
+    std::vector<std::string> lines;
+    for (const std::string& l : c.lines) lines.push_back(grid(l));
+    t.openAt("notes", lines, c.line, c.column);
     t.ed.text.boxStyle = c.style;
     EXPECT_EQ(Dispatch(t.ed, ToggleBoxDraw), 1);
     for (u8 k : c.keys) {
@@ -86,6 +81,23 @@ TEST(BoxDraw, Grids) {
     EXPECT_EQ(t.ed.files.cur.lineNo, c.afterLine);
     EXPECT_EQ(t.ed.files.cur.column, c.afterColumn);
   }
+}
+
+// Each step is drawn on the screen as the command loop repaints after it, also the line
+// that a move up or down leaves.
+TEST(BoxDraw, TheScreenShowsEveryStep) {
+  TestEditor t;
+  t.openAt("notes", {"", "", ""});
+  t.ed.text.boxDraw = 1;
+  RedrawWindow(t.ed);
+  for (u8 k : {Right, Right, Down, Down, Left, Left, Up}) {
+    t.ed.loop.CommandByte = k;
+    Dispatch(t.ed, k);
+    RedrawWindow(t.ed);
+  }
+  int top = TextTop(t.ed, t.ed.windows.cur);
+  const std::string rows[] = {grid("──┐"), grid("  │"), grid("└─┘")};
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(textscreen::rowText(t.ed.screen.cells, top - 1 + r).substr(0, 3), rows[r]);
 }
 
 TEST(BoxDraw, EveryArmCodeFindsItsCharacterAndOffTheCursorKeysOnlyMove) {

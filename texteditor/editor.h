@@ -265,7 +265,6 @@ struct MenuState {
 struct TextCommandState {
   s16 wrapIndent = 1;     // the column continuation lines start at (WrapIndent)
   u8 wordBoundary = 0;    // while WrapPara joins: JoinLine cuts a long line at a blank
-  char marginAnswer[5] = {};
   u8 boxDraw = 0;         // the cursor keys draw lines
   u16 boxStyle = 1;       // 1 single, 2 double top, 3 double side, 4 double, 5 eraser
   // ScreenUpdatesOff, Beep, Wordwrap, Autoindent and Insert as SaveSettings found them.

@@ -100,13 +100,7 @@ TEST(MacroTests, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestEditor t;
-    t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
+    t.openAt("notes", c.lines, c.line, c.column);
     c.setup(t.ed);
     s16 result = -1;
     for (u8 command : c.commands) result = Dispatch(t.ed, command);

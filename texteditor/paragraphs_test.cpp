@@ -50,11 +50,7 @@ struct Outcome {
   TestEditor t;
   s16 result = -1;
   explicit Outcome(const Case& c) {
-    t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
+    t.openAt("notes", c.lines);
     c.setup(t.ed);
     GotoLineNo(t.ed, c.line);
     SetColumn(t.ed, c.column);

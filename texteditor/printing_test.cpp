@@ -25,14 +25,7 @@ struct PrintEditor : FileEditor {
     ed.set.PrintDeviceKind = 5;
     std::snprintf(ed.set.PrintDevice, sizeof ed.set.PrintDevice, "%s", dir.file("out.prn").c_str());
   }
-  void fill(const std::vector<std::string>& text) {
-    open("notes", {});
-    for (const std::string& l : text) {
-      InsertLineAfter(ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(ed);
-    }
-    GotoLineNo(ed, 1);
-  }
+  void fill(const std::vector<std::string>& text) { openAt("notes", text); }
   std::string printed() { return dir.read("out.prn"); }
 };
 

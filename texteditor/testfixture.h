@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "textscreen/headless.h"
 #include "texteditor/commands.h"
@@ -50,6 +51,19 @@ struct TestEditor {
     LoadLine(ed);
     if (ed.windows.count == 0) NewWindow(ed, 1, 1, 80, 25);
     else SaveWindowView(ed);
+    return id;
+  }
+
+  // A file of these lines (any bytes), cursor at line and column.
+  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1) {
+    u16 id = open(name, {});
+    for (const std::string& l : lines) {
+      InsertLineAfter(ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
+      StepNext(ed);
+    }
+    ed.files.cur.modified = 0;
+    GotoLineNo(ed, lineNo);
+    SetColumn(ed, column);
     return id;
   }
 
