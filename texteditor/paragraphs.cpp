@@ -183,6 +183,13 @@ s16 WrapLine(Editor& ed) {
   if (!LineDown(ed)) return WrappedHere;
   SetColumn(ed, 1);
   InsertRepeated(ed, ' ', indent - 1);
+  if (a < breakAt) {
+    // The break is behind the cursor: the cursor's character stayed on the line above,
+    // and so does the cursor, or typing would go on in the wrong place.
+    LineUp(ed);
+    SetColumn(ed, a);
+    return WrappedHere;
+  }
   if (a + indent - breakAt > 0) SetColumn(ed, a + indent - breakAt);
   return WrappedDown;
 }
