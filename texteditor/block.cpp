@@ -178,7 +178,9 @@ s16 MarkWord(Editor& ed) {
     }
   }
   MarkBlock(ed, 1);
-  while (ed.files.cur.column <= ed.line.length && IsWordChar(ed)) ColumnRight(ed);
+  // A word that fills the line to its last column ends there: the cursor goes no further.
+  while (ed.files.cur.column <= ed.line.length && IsWordChar(ed) && ColumnRight(ed)) {
+  }
   MarkBlock(ed, 1);
   SetColumn(ed, column);
   return 1;

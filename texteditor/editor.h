@@ -152,6 +152,7 @@ struct MacroState {
   std::array<u8, 4096> playCode{};
   u16 MacroPos = 0, MacroLen = 0;
   u8 jumpFetched = 0;  // the command just fetched is a jump of the playing macro
+  u16 fetchedAt = 0;   // where the command just fetched starts in the code
 };
 
 struct LoopState {

@@ -59,6 +59,18 @@ long readBody(Editor& ed, const char* name, u8* buffer, std::size_t room, bool q
   return result;
 }
 
+// Asks for a macro file's name until one is given: −1 on Esc, else what ResolveName
+// says of it (0 an existing file, 1 none of that name).
+int askMacroFile(Editor& ed, const char* question, std::string& name) {
+  for (;;) {
+    char answer[80];
+    if (AskLine(ed, question, answer, ed.fileio.LastFileNames, 80, false) < 0) return -1;
+    name = answer;
+    int r = ResolveName(ed, name);
+    if (r != 2) return r;
+  }
+}
+
 }  // namespace
 
 bool MacroDataSound(const u8* data, std::size_t length, std::size_t& used) {
@@ -125,11 +137,9 @@ s16 ReadScrapFile(Editor& ed, const char* name) {
 
 s16 MacroRead(Editor& ed) {
   for (;;) {
-    char answer[80];
-    if (AskLine(ed, "Macro file to read:", answer, ed.fileio.LastFileNames, 80, false) < 0) return 0;
-    std::string name = answer;
-    int r = ResolveName(ed, name);
-    if (r == 2) continue;
+    std::string name;
+    int r = askMacroFile(ed, "Macro file to read:", name);
+    if (r < 0) return 0;
     if (r == 1) {
       ErrorBox(ed, "File not found.");
       continue;
@@ -142,11 +152,9 @@ s16 MacroWrite(Editor& ed) {
   MacroState& m = ed.macros;
   if (m.MacroFree >= MacroTableSize) return ErrorBox(ed, "No macros defined.");
   for (;;) {
-    char answer[80];
-    if (AskLine(ed, "Macro file to write:", answer, ed.fileio.LastFileNames, 80, false) < 0) return 0;
-    std::string name = answer;
-    int r = ResolveName(ed, name);
-    if (r == 2) continue;
+    std::string name;
+    int r = askMacroFile(ed, "Macro file to write:", name);
+    if (r < 0) return 0;
     if (r == 0 && AskYesNo(ed, "Overlay existing file?") != 1) continue;
     std::size_t used = MacroTableSize - m.MacroFree;
     auto write = [&](int fd) -> u8 {

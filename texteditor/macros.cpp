@@ -113,10 +113,6 @@ void MacroStop(Editor& ed) {
   ed.macros.paused = 0;
 }
 
-// A menu's choice is recorded as the keys that made it: the fix-ups are not made yet.
-void MacroDropLast(Editor&) {}
-
-void MacroMenuFixup(Editor&, u8, u16) {}
 int LookupMacro(const Editor& ed, u16 key) {
   u16 prefix = ed.keys.MacroPrefix;
   if (findEntry(ed.macros.UserMacros.data(), usedBytes(ed), key, prefix) >= 0) return 0;
@@ -156,6 +152,7 @@ bool MacroFetch(Editor& ed, u8 mode, u8& command, u8& ch) {
       m.playing = 0;
       return false;
     }
+    u16 start = m.MacroPos;
     u8 c = m.playCode[m.MacroPos++];
     std::size_t operands = takesCharacter(c) ? 1 : isJump(c) ? 2 : 0;
     if (m.MacroPos + operands > m.MacroLen) {  // an operand cut off: nothing to run
@@ -171,6 +168,7 @@ bool MacroFetch(Editor& ed, u8 mode, u8& command, u8& ch) {
       m.jumpFetched = 1;
     }
     command = c;
+    if (mode == 0) m.fetchedAt = start;
     if (m.MacroPos >= m.MacroLen && !m.jumpFetched) {
       m.playing = 0;
       m.justEnded = 1;
@@ -329,6 +327,27 @@ void AddMacroCommands(Editor& ed) {
   ed.commands[156] = JFalse;
   ed.commands[157] = JTrue;
   ed.commands[158] = Jump;
+}
+
+void MacroDropLast(Editor& ed) {
+  // The menu's own command, recorded just before it ran.
+  MacroState& m = ed.macros;
+  if (m.recordLength > 0 && m.recordCode[m.recordLength - 1] == ed.loop.CommandByte) --m.recordLength;
+}
+
+void MacroMenuFixup(Editor& ed, u8 chosen, u16) {
+  // The played macro's code lies at the end of the recording; from the menu command to
+  // where playback stands now is what the menu used (skipped jumps included): it becomes
+  // the chosen command, and the recording goes on with the part not yet played.
+  MacroState& m = ed.macros;
+  if (m.recordLength < m.MacroLen || m.fetchedAt > m.MacroPos) return;
+  std::size_t base = m.recordLength - m.MacroLen;
+  std::size_t from = base + m.fetchedAt, to = base + m.MacroPos;
+  if (to > m.recordLength || (m.recordCode[from] != 120 && m.recordCode[from] != 118)) return;
+  std::size_t keep = chosen == NoCommand || chosen == 94 ? 0 : 1;
+  if (keep) m.recordCode[from] = chosen;
+  std::memmove(m.recordCode.data() + from + keep, m.recordCode.data() + to, m.recordLength - to);
+  m.recordLength = static_cast<u16>(m.recordLength - (to - from - keep));
 }
 
 }  // namespace tavlo

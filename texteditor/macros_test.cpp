@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "texteditor/filetestfixture.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/macrofile.h"
+#include "texteditor/mainloop.h"
 
 namespace tavlo {
 namespace {
@@ -211,6 +213,90 @@ TEST(Macros, PausedKeysComeFromTheKeyboardUntilEnter) {
   t.keys({Enter});
   t.run();
   EXPECT_EQ(t.text(), "abc");
+}
+
+TEST(Macros, AMenuUsedWhileRecordingRecordsTheChosenCommandOnly) {
+  MacroEditor t;
+  t.keys({CtrlM, F10});
+  t.type("a");
+  t.keys({Esc, letter('e'), letter('a'), CtrlM});  // the Editing menu's Addline
+  t.run();
+  EXPECT_EQ(t.table(), entry(0x44, {40, 'a', 30}));
+}
+
+TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecording) {
+  struct Case {
+    const char* what;
+    u8 chosen;
+    std::vector<u8> after;
+  };
+  const Case cases[] = {
+      {"a command", 67, {40, 'a', 67, 40, 'z'}},
+      {"no choice", NoCommand, {40, 'a', 40, 'z'}},
+      {"MacroRecord", 94, {40, 'a', 40, 'z'}},
+  };
+  for (const Case& c : cases) {
+    MacroEditor t;
+    MacroState& m = t.ed.macros;
+    // Recorded: 'a', then the played macro 120 'f' 'o' 'z', of which the menu used 'f' 'o'.
+    std::vector<u8> played = {120, 40, 'f', 40, 'o', 40, 'z'};
+    std::vector<u8> recorded = {40, 'a'};
+    recorded.insert(recorded.end(), played.begin(), played.end());
+    std::copy(recorded.begin(), recorded.end(), m.recordCode.begin());
+    m.recordLength = static_cast<u16>(recorded.size());
+    std::copy(played.begin(), played.end(), m.playCode.begin());
+    m.MacroLen = static_cast<u16>(played.size());
+    m.fetchedAt = 0;
+    m.MacroPos = 5;
+    MacroMenuFixup(t.ed, c.chosen, 2);
+    EXPECT_EQ(std::vector<u8>(m.recordCode.begin(), m.recordCode.begin() + m.recordLength), c.after) << c.what;
+  }
+}
+
+// The whole editor on a command line, one key given at every wait; its exit status.
+int runTavlo(const std::string& tail, const std::vector<KeyWord>& keys) {
+  auto ed = std::make_unique<Editor>();
+  textscreen::HeadlessTerminal term;
+  std::size_t next = 0;
+  term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
+    if (next < keys.size()) t.script.push_back(keys[next++]);
+  };
+  ed->backend = textscreen::headlessBackend(term);
+  ed->dos.available = 0x1000;
+  ed->commandTail = tail;
+  std::string message;
+  return RunTavlo(*ed, message);
+}
+
+// Letters with their scan codes: the second key of a prefix is read as a key, not as a
+// character typed on the number pad.
+constexpr KeyWord CtrlQ = 0x1011, KeyQ = 0x1071, CtrlK = 0x250B, KeyS = 0x1F73, F3 = 0x3D00;
+
+TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
+  ScratchDir dir("macrorepeat");
+  dir.write("r.txt", "\r\n");
+  EXPECT_EQ(runTavlo(dir.file("r.txt"), {CtrlM, Enter, 'x', 'y', CtrlM, CtrlEnter, CtrlQ, KeyQ, '3', Enter, CtrlK,
+                                         KeyS, F3}),
+            0);
+  EXPECT_EQ(dir.read("r.txt"), "xyxyxyxyxy\r\n") << "typed while recording, played once, then three times more";
+}
+
+TEST(Macros, DashLReadsAMacroFileAndDashERunsAScrapMacroAtStart) {
+  ScratchDir dir("macrodash");
+  dir.write("r.txt", "\r\n");
+  dir.write("keys.mac", Header + bytes(entry(0x44, {40, 'k'})));
+  dir.write("start.mac", Header + bytes(entry(ScrapKey, {40, 's'})));
+  EXPECT_EQ(runTavlo("-L" + dir.file("keys.mac") + " -E" + dir.file("start.mac") + " " + dir.file("r.txt"),
+                     {F10, CtrlK, KeyS, F3}),
+            0);
+  EXPECT_EQ(dir.read("r.txt"), "sk\r\n");
+}
+
+TEST(Macros, MarkWordOfTheBuiltInMacrosEndsOnAWordThatFillsTheLine) {
+  const std::string full(1000, 'x');
+  MacroEditor t(full.c_str());
+  EXPECT_EQ(Dispatch(t.ed, 58), 1);
+  EXPECT_EQ(t.ed.files.cur.column, 1);
 }
 
 TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {

@@ -105,6 +105,30 @@ TEST(TerminalShell, CtrlCEndsTheChildAndNotTheEditor) {
   EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
 }
 
+TEST(TerminalShell, AChildKilledInRawModeLeavesTheUserModesForTheNext) {
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  ShellRun run("shellmodes", "export COMSPEC=/bin/sh; ");
+  ASSERT_TRUE(run.started) << run.tmux.screen();
+  run.tmux.keys("M-F9");
+  ASSERT_TRUE(run.tmux.waitFor("Execute what:")) << run.tmux.screen();
+  run.tmux.keys("'stty raw -echo; kill -KILL $$' Enter");
+  ASSERT_TRUE(run.tmux.waitFor("Press any key to continue...")) << run.tmux.screen();
+  run.tmux.keys("Space");
+  ASSERT_TRUE(run.sameAsFirst()) << run.cells();
+  std::string modes = (run.scratch.path / "modes").string();
+  run.tmux.keys("M-F9");
+  ASSERT_TRUE(run.tmux.waitFor("Execute what:")) << run.tmux.screen();
+  run.tmux.keys("'stty -a > " + modes + "' Enter");
+  ASSERT_TRUE(run.tmux.waitFor("Press any key to continue...")) << run.tmux.screen();
+  std::string seen = tavlo::readWhole(modes);
+  EXPECT_NE(seen.find(" icanon"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" echo "), std::string::npos) << seen;
+  run.tmux.keys("Space");
+  EXPECT_TRUE(run.sameAsFirst()) << run.cells();
+  run.tmux.keys("F3");
+  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+}
+
 TEST(TerminalShell, AProgramThatCannotRunGivesTheErrorBox) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   ShellRun run("shellbad", "export COMSPEC=/nonexistent/sh; ");
