@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libmikmod-dev liballegro4-dev libpng-dev libncurses-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  zlib1g-dev xvfb xauth xdotool tmux lua5.4 console-setup-linux
+  zlib1g-dev xvfb xauth xdotool tmux lua5.4 console-setup-linux vim
   tecnoballz-data njam-data
 )
 missing=()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tavlo {
 
@@ -17,6 +18,38 @@ int DosOpen(const char* name, char mode, int& handle) {
   int flags = m == 'w' ? (O_WRONLY | O_CREAT | O_TRUNC) : m == 'r' ? O_RDONLY : (O_RDWR | O_APPEND);
   handle = open(name, flags | O_CLOEXEC, 0666);
   if (handle < 0) return errno ? errno : EIO;
+  return 0;
+}
+
+const char* NotRegularReason(unsigned mode) {
+  if (S_ISDIR(mode)) return "Is a directory";
+  if (S_ISFIFO(mode)) return "Is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device";
+  if (S_ISSOCK(mode)) return "Is a socket";
+  return "Not a regular file";
+}
+
+int DosOpenRegular(const char* name, char mode, int& handle, std::string& reason) {
+  char m = static_cast<char>(mode | 0x20);
+  int flags = m == 'w' ? (O_WRONLY | O_CREAT | O_TRUNC) : m == 'r' ? O_RDONLY : (O_RDWR | O_APPEND);
+  // Not truncated before it is known to be a plain file.
+  handle = open(name, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (handle < 0) return errno ? errno : EIO;
+  struct stat st {};
+  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int e = errno;
+    reason = fstat(handle, &st) == 0 ? NotRegularReason(st.st_mode) : std::strerror(e);
+    close(handle);
+    handle = -1;
+    return ENOTSUP;
+  }
+  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  if ((flags & O_TRUNC) && ftruncate(handle, 0) != 0) {
+    int e = errno;
+    close(handle);
+    handle = -1;
+    return e;
+  }
   return 0;
 }
 

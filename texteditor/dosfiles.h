@@ -15,6 +15,11 @@ enum DosAttribute : u16 { AttrReadOnly = 0x01, AttrDirectory = 0x10 };
 // Mode 'w' creates or truncates, 'r' opens for reading, any other letter opens for
 // reading and writing at the end of the file.
 int DosOpen(const char* name, char mode, int& handle);
+// DosOpen for a file that must be a plain file: opening never waits (a named pipe or a
+// device would block), and anything else is refused with ENOTSUP and its kind in reason.
+int DosOpenRegular(const char* name, char mode, int& handle, std::string& reason);
+// What a name that is not a plain file is: "Is a directory", "Is a named pipe", ...
+const char* NotRegularReason(unsigned mode);
 int DosRead(int handle, u8* buffer, std::size_t count, std::size_t& done);
 // Writes through the editor's write seam (tests make a disk fill up with it).
 int DosWrite(Editor& ed, int handle, const u8* buffer, std::size_t count, std::size_t& done);

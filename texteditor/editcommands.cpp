@@ -337,6 +337,25 @@ s16 UnKill(Editor& ed) {
     SavedPosition at = SavePosition(ed);
     InsertText(ed, text.data(), n);
     RestorePosition(ed, at);
+  } else if (ed.files.cur.lineNo > ed.files.cur.lineCount) {
+    // On the end-of-file row the line goes after the last one: the row itself is no
+    // line, and making it one would leave a blank line behind the restored one.
+    FileRecord& f = ed.files.cur;
+    if (!FlushLine(ed)) return 0;
+    if (f.lineCount) {
+      SetLineNo(ed, f.lineCount);
+    } else {
+      f.lineNo = 0;
+      f.curNode = f.sentinel;
+    }
+    if (!InsertLineAfter(ed, n, text.data())) {
+      f.lineNo = static_cast<u16>(f.lineCount + 1);
+      f.curNode = 0;
+      LoadLine(ed);
+      return 0;
+    }
+    StepNext(ed);
+    LoadLine(ed);
   } else {
     if (!InsertLineBefore(ed, n, text.data())) return 0;
     LineUp(ed);
@@ -625,6 +644,7 @@ s16 EraseDiskFile(Editor& ed) {
   if (ed.files.cur.partial) return ErrorBox(ed, "Cannot erase or rename original file"), 0;
   if (unlink(ed.files.cur.name) != 0) return 0;
   ShowMessage(ed, "Current file erased.");
+  ed.windows.keepMessage = 1;
   ed.files.cur.modified = 1;
   return 1;
 }

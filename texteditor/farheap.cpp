@@ -34,7 +34,7 @@ void farPut16(FarHeap& h, FarPtr p, std::uint16_t v) { dosfile::put16(farBytes(h
 void farPut32(FarHeap& h, FarPtr p, std::uint32_t v) { dosfile::put32(farBytes(h, p, 4), v); }
 
 int HeapInit(FarHeap& h, DosMemory& dos, std::uint16_t reserve) {
-  // Asking for FFFFh paragraphs is refused with the largest block DOS has.
+  // Asking for FFFFh paragraphs is answered with the largest block DOS has, all of it here.
   std::uint16_t largest = dos.available;
   std::uint16_t size = largest;
   if (largest > reserve && largest - reserve > 4096) size = static_cast<std::uint16_t>(largest - reserve);

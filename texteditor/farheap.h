@@ -15,7 +15,8 @@ using FarPtr = std::uint32_t;
 // The conventional memory DOS would hand out: the paragraphs free above the program.
 struct DosMemory {
   std::uint16_t heapSegment = 0x1000;  // first paragraph above the editor's image
-  std::uint16_t available = 0x8000;    // largest block DOS would give (paragraphs)
+  // Largest block DOS would give (paragraphs): here all that the 16-bit sizes can ask for.
+  std::uint16_t available = 0xFFFF;
   std::uint16_t takenByChild = 0;      // paragraphs a child program keeps (tests)
 };
 

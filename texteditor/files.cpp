@@ -231,11 +231,10 @@ FarPtr takeChunk(Editor& ed, std::uint32_t& size) {
 
 int LoadTextFile(Editor& ed, const char* name) {
   int fd = -1;
-  struct stat st {};
-  if (DosOpen(name, 'r', fd) != 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    // Only plain files: reading a device or a pipe could wait for ever.
-    if (fd >= 0) close(fd);
-    ErrorBox(ed, "Open error.");
+  std::string kind;
+  // Only plain files: opening or reading a device or a pipe could wait for ever.
+  if (int e = DosOpenRegular(name, 'r', fd, kind); e != 0) {
+    ErrorBox(ed, e == ENOTSUP ? (std::string("Open error. (") + kind + ")").c_str() : "Open error.");
     return -2;
   }
   ShowMessage(ed, "Loading...");
@@ -281,7 +280,8 @@ int LoadTextFile(Editor& ed, const char* name) {
       } else if (left >= 1002 && p[1000] == '\r' && p[1001] == '\n') {
         len = 1000;  // a full line with its CR LF stays one line
         used = 1002;
-      } else if (left > 1000) {
+      } else if (left > 1001 || (left == 1001 && (atEnd || p[1000] != '\r'))) {
+        // (A full line whose CR ends the chunk waits for the next one to see its LF.)
         len = used = 1000;
         split = true;
       } else if (!atEnd) {
@@ -469,6 +469,9 @@ s16 QuitFile(Editor& ed) {
 s16 ExitFile(Editor& ed) {
   if (!StoreFile(ed)) return 0;
   if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  // The question is asked over the file it is about, not over the one closed before it.
+  ed.windows.allRows = 1;
+  RedrawWindow(ed);
   switch (AskYesNo(ed, "Save changes?")) {
     case 1: return SaveFile(ed) ? ForceQuitFile(ed) : 0;
     case 2: return ForceQuitFile(ed);

@@ -199,6 +199,9 @@ s16 MainLoop(Editor& ed, std::string& message) {
     ed.loop.CurrentKey.command = ed.keys.KeyTable[StartupKey];
     if (ed.loop.CurrentKey.command != NoCommand) ed.loop.PendingCommand = 1;
     ed.loop.lastFileCount = ed.files.fileCount;
+    // A file that could not be read at start asked for a restart already: only a quit
+    // inside the command loop may.
+    ed.loop.RestartFlag = 0;
     while (ed.files.fileCount > 0) commandPass(ed);
     if (!ed.loop.RestartFlag) break;
     ed.loop.RestartFlag = 0;

@@ -13,6 +13,7 @@
 
 #include "textscreen/headless.h"
 #include "texteditor/commands.h"
+#include "texteditor/editorrun.h"
 #include "texteditor/keytables.h"
 
 namespace tavlo {
@@ -20,39 +21,6 @@ namespace {
 
 using textscreen::KeyWord;
 namespace fs = std::filesystem;
-
-struct ScratchFile {
-  fs::path path;
-  ScratchFile(const std::string& name, const std::string& text) {
-    path = fs::temp_directory_path() / ("tavlo_" + std::to_string(getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~ScratchFile() { fs::remove(path); }
-};
-
-struct EditorRun {
-  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
-  textscreen::HeadlessTerminal term;
-  std::vector<textscreen::TextScreen> screens;  // the screen at every wait for a key
-  std::vector<KeyWord> keys;
-  std::string message;
-  int status = -1;
-
-  explicit EditorRun(std::string tail, std::vector<KeyWord> k) : keys(std::move(k)) {
-    ed->commandTail = std::move(tail);
-    ed->dos.available = 0x1000;
-    ed->backend = textscreen::headlessBackend(term);
-  }
-  void go() {
-    std::size_t next = 0;
-    term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen& s) {
-      screens.push_back(s);
-      if (next < keys.size()) t.script.push_back(keys[next++]);
-    };
-    status = RunTavlo(*ed, message);
-  }
-  std::string row(std::size_t screen, int r) const { return textscreen::rowText(screens.at(screen), r); }
-};
 
 constexpr KeyWord Down = 0x50E0, Right = 0x4DE0, F3 = 0x3D00, Esc = 0x011B, Enter = 0x1C0D, CtrlQ = 0x1011,
                   Q = 0x1071, CtrlK = 0x250B;

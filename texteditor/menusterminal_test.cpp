@@ -61,4 +61,43 @@ TEST(MenusTerminal, TheBarItsPullDownsAndTheAsciiChart) {
   EXPECT_EQ(tavlo::readWhole(file.string()), "Axy\r\n");
 }
 
+TEST(MenusTerminal, ASearchAndReplaceFromTheMenuIsSaved) {
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  tavlo::ScratchDir scratch("replace");
+  const fs::path& dir = scratch.path;
+  fs::path file = dir / "pets.txt";
+  std::ofstream(file, std::ios::binary) << "a cat and a Cat\r\ncatalogue\r\nno pets\r\n";
+  fs::path status = dir / "status";
+
+  TmuxServer tmux;
+  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
+  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor(" File   Window")) << tmux.screen();
+  tmux.keys("s");
+  ASSERT_TRUE(tmux.waitFor("Replace...")) << tmux.screen();
+  tmux.keys("r");
+  ASSERT_TRUE(tmux.waitFor("Search for:")) << tmux.screen();
+  tmux.keys("cat Enter");
+  ASSERT_TRUE(tmux.waitFor("Replace with:")) << tmux.screen();
+  tmux.keys("dog Enter");
+  ASSERT_TRUE(tmux.waitFor("No-prompting")) << tmux.screen();
+  tmux.keys("giw Enter");  // whole words, either case, asking
+  ASSERT_TRUE(tmux.waitFor("Replace (Yes/No/Only/Rest/Quit):")) << tmux.screen();
+  tmux.keys("y");
+  ASSERT_TRUE(tmux.waitFor("a dog and a Cat")) << tmux.screen();
+  tmux.keys("y");
+  ASSERT_TRUE(tmux.waitFor("2 changes made.")) << tmux.screen();
+
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor(" File   Window")) << tmux.screen();
+  tmux.keys("f");
+  ASSERT_TRUE(tmux.waitFor("Changename...")) << tmux.screen();
+  tmux.keys("s");
+  ASSERT_TRUE(tmux.waitUntilGone("Changename...")) << tmux.screen();
+  tmux.keys("F3");
+  EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
+  EXPECT_EQ(tavlo::readWhole(file.string()), "a dog and a dog\r\ncatalogue\r\nno pets\r\n");
+}
+
 }  // namespace

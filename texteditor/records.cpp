@@ -374,10 +374,12 @@ const u8* LineOrBlockText(Editor& ed, u8 mode, u16& length) {
     length = LineLength(ed);
     return f.curNode ? nodeText(ed, f.curNode) : ed.line.text.data();
   }
-  int from = b.beginColumn < 1 ? 1 : b.beginColumn;
-  int count = b.endColumn - from + 1;
-  if (from > ed.line.length) count = 0;
-  else if (count > ed.line.length - from + 1) count = ed.line.length - from + 1;
+  // The begin column belongs to the begin line only and the end column to the end line.
+  int from, last;
+  BlockColumnsOnLine(ed, f.lineNo, ed.line.length, from, last);
+  from = std::max(from, 1);
+  last = std::min<int>(last, ed.line.length);
+  int count = from > ed.line.length ? 0 : last - from + 1;
   length = static_cast<u16>(count > 0 ? count : 0);
   return ed.line.text.data() + (from <= LineMax ? from - 1 : 0);
 }

@@ -191,7 +191,11 @@ u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(i
   struct stat old {};
   bool exists = stat(target.c_str(), &old) == 0;
   if (openFailed) *openFailed = true;
-  if (exists && !S_ISREG(old.st_mode)) return failWith(ed, "Open error.", EISDIR);
+  if (exists && !S_ISREG(old.st_mode))
+    return ErrorBox(ed, (std::string("Open error. (") + NotRegularReason(old.st_mode) + ")").c_str()), 0;
+  // The rename would replace a file its user may not write (and give it to a new owner):
+  // refused as opening it for writing would be.
+  if (exists && access(target.c_str(), W_OK) != 0) return failWith(ed, "Open error.", errno);
   std::string temp;
   int fd = makeTemp(ed, DirName(target), temp);
   if (fd < 0) return failWith(ed, "Open error.", errno);
@@ -230,7 +234,9 @@ u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(i
 
 u8 AppendLines(Editor& ed, const std::string& name, u8 mode) {
   int fd = -1;
-  int e = DosOpen(name.c_str(), 'a', fd);
+  std::string kind;
+  int e = DosOpenRegular(name.c_str(), 'a', fd, kind);
+  if (e == ENOTSUP) return ErrorBox(ed, (std::string("Open error. (") + kind + ")").c_str()), 0;
   if (e) return failWith(ed, "Open error.", e);
   off_t size = lseek(fd, 0, SEEK_END);
   bool ok = WriteLinesTo(ed, fd, mode) && fsync(fd) == 0;

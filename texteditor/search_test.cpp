@@ -17,12 +17,6 @@ namespace k = textscreen::keys;
 using textscreen::KeyWord;
 constexpr KeyWord CtrlY = 0x1519;  // empties a prompt's answer
 
-std::vector<KeyWord> typed(const std::string& text) {
-  std::vector<KeyWord> v;
-  for (char c : text) v.push_back(textscreen::typedCharWord(static_cast<u8>(c)));
-  v.push_back(k::Enter);
-  return v;
-}
 
 struct Marks {
   u8 type = 4;
@@ -79,9 +73,9 @@ TEST(Search, FindOptionMatrix) {
                               c.marks.type, 0, 0, 1};
     GotoLineNo(t.ed, c.line);
     SetColumn(t.ed, c.column);
-    for (KeyWord w : typed(c.text)) t.term.script.push_back(w);
+    for (KeyWord w : typedAnswer(c.text)) t.term.script.push_back(w);
     t.term.script.push_back(CtrlY);
-    for (KeyWord w : typed(c.options)) t.term.script.push_back(w);
+    for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
     for (int i = 0; i < 4; ++i) t.term.script.push_back(k::Esc);  // error boxes
     s16 result = Dispatch(t.ed, 107);
     for (int i = 0; i < c.repeats; ++i) result = Dispatch(t.ed, 109);
@@ -143,12 +137,12 @@ TEST(Search, ReplaceLoop) {
     t.term.beforeKey = [&](textscreen::HeadlessTerminal&, const textscreen::TextScreen& s) {
       message = textscreen::rowText(s, 0);
     };
-    for (KeyWord w : typed(c.text)) t.term.script.push_back(w);
+    for (KeyWord w : typedAnswer(c.text)) t.term.script.push_back(w);
     if (c.replacement.empty()) t.term.script.push_back(k::Enter);
     else
-      for (KeyWord w : typed(c.replacement)) t.term.script.push_back(w);
+      for (KeyWord w : typedAnswer(c.replacement)) t.term.script.push_back(w);
     t.term.script.push_back(CtrlY);
-    for (KeyWord w : typed(c.options)) t.term.script.push_back(w);
+    for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
     for (const std::string& a : c.answers) t.term.script.push_back(textscreen::typedCharWord(static_cast<u8>(a[0])));
     s16 result = Dispatch(t.ed, 108);
     EXPECT_EQ(result, c.result);
@@ -170,10 +164,10 @@ TEST(Search, AReplacementThatWouldOverfillTheLineIsRefused) {
   std::string full(998, 'x');
   full += "ab";
   t.open("notes", {full.c_str(), "ab"});
-  for (KeyWord w : typed("ab")) t.term.script.push_back(w);
-  for (KeyWord w : typed("abcd")) t.term.script.push_back(w);
+  for (KeyWord w : typedAnswer("ab")) t.term.script.push_back(w);
+  for (KeyWord w : typedAnswer("abcd")) t.term.script.push_back(w);
   t.term.script.push_back(CtrlY);
-  for (KeyWord w : typed("gn")) t.term.script.push_back(w);
+  for (KeyWord w : typedAnswer("gn")) t.term.script.push_back(w);
   EXPECT_EQ(Dispatch(t.ed, 108), 1);
   ASSERT_TRUE(FlushLine(t.ed));
   EXPECT_EQ(t.stored(1), full) << "never cut";

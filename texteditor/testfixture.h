@@ -19,6 +19,14 @@
 
 namespace tavlo {
 
+// Typed text as key words, then Enter: the answer to a prompt.
+inline std::vector<textscreen::KeyWord> typedAnswer(const std::string& text) {
+  std::vector<textscreen::KeyWord> v;
+  for (char c : text) v.push_back(textscreen::typedCharWord(static_cast<u8>(c)));
+  v.push_back(textscreen::keys::Enter);
+  return v;
+}
+
 struct TestEditor {
   std::unique_ptr<Editor> owned = std::make_unique<Editor>();
   Editor& ed = *owned;

@@ -296,7 +296,10 @@ void DrawStatusLine(Editor& ed) {
     int n = std::snprintf(num, sizeof num, "%uk", static_cast<unsigned>(freeK));
     for (int i = 0; i < n && i < 8; ++i) s[static_cast<std::size_t>(25 + i)] = num[i];
     s[33] = modified ? '*' : ' ';
-    for (int i = 0; i < 46 && f.name[i]; ++i) s[static_cast<std::size_t>(34 + i)] = f.name[i];
+    // A long path keeps its end, where the file's own name is.
+    std::size_t nameLength = std::strlen(f.name);
+    const char* name = f.name + (nameLength > 46 ? nameLength - 46 : 0);
+    for (int i = 0; i < 46 && name[i]; ++i) s[static_cast<std::size_t>(34 + i)] = name[i];
     ws.shownModified = modified;
     ws.shownFree = freeK;
   }
@@ -382,14 +385,21 @@ void RedrawWindow(Editor& ed) {
 void RedrawAllWindows(Editor& ed) {
   if (ed.files.current == 0 || ed.windows.current == 0) return;
   u8 anchor = ed.block.anchorDropped;
+  // A message kept for the current window survives this redraw and the one that follows
+  // it; the other windows' status lines are drawn whole.
+  u8 keep = ed.windows.keepMessage;
+  u16 shown = ed.windows.cur.id;
   if (!ed.windows.zoomed)
     for (u16 i = 1; i < ed.windows.count; ++i) {
       ed.windows.allRows = ed.windows.statusRebuild = 1;
+      ed.windows.keepMessage = ed.windows.cur.id == shown ? keep : 0;
       RedrawWindow(ed);
       if (!SwitchWindow(ed, 0)) break;
     }
   ed.windows.allRows = ed.windows.statusRebuild = 1;
+  ed.windows.keepMessage = ed.windows.cur.id == shown ? keep : 0;
   RedrawWindow(ed);
+  ed.windows.keepMessage = keep;
   if (!ed.windows.zoomed && ed.windows.count > 1) SwitchWindow(ed, 0);
   ed.windows.allRows = ed.windows.statusRebuild = 1;
   ed.block.anchorDropped = anchor;
