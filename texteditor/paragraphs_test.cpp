@@ -145,6 +145,8 @@ std::vector<Case> cases() {
       {"ExpandTabs with the tabs shown as stored", {"\tx", "a\tb"}, 2, 1,
        [](Editor& e) { e.files.cur.pTabWidth = 4, e.set.TabsExpand = 0; }, {ExpandTabs}, "", {"    x", "a   b"}, 2,
        1, 0},
+      {"CompressTabs leaves a line it does not change as it was", {"a  ", "        x  "}, 1, 1, tabs4,
+       {CompressTabs}, "", {"a  ", "\t\tx"}, 1, 1, 1},
       {"UndoCursorline drops the edits of the cursor line", {"abc"}, 1, 4, none, {Type, Type, UndoCursorline}, "xy",
        {"abc"}, 1, 6, 1},
       {"SetRightMargin takes 1 to 1000 and switches Wordwrap on", {"a"}, 1, 1,

@@ -29,7 +29,10 @@ s16 ConvertLines(Editor& ed, u16 first, u16 last, bool compress) {
   for (u16 n = first; n >= 1 && n <= last; ++n) {
     GotoLineNo(ed, n);
     if (compress) ed.line.length = CompressLine(ed.line.text.data(), ed.line.length, f.pTabWidth);
-    if (ed.line.length) ed.line.dirty = 1;
+    // A line that comes out as it is stored is left alone, trailing blanks and all.
+    u16 stored = nodeLength(ed, f.curNode) & 0x7FFF;
+    bool same = stored == ed.line.length && std::memcmp(nodeText(ed, f.curNode), ed.line.text.data(), stored) == 0;
+    if (ed.line.length && !same) ed.line.dirty = 1;
     if (!FlushLine(ed)) break;
   }
   ed.set.TabsExpand = expand;
