@@ -53,11 +53,16 @@ void BuildCommandTable(Editor& ed) {
   AddEditCommands(ed);
   AddFileCommands(ed);
   AddWindowCommands(ed);
-  AddMacroCommands(ed);
-  AddShellCommands(ed);
+  AddParagraphCommands(ed);
+  AddTextCommands(ed);
+  AddPrintCommands(ed);
+  AddMacroTestCommands(ed);
+  AddBoxCommands(ed);
   AddMenuCommands(ed);
   AddBlockCommands(ed);
   AddScratchCommands(ed);
+  AddMacroCommands(ed);
+  AddShellCommands(ed);
   AddSearchCommands(ed);
 }
 

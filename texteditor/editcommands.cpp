@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "texteditor/boxdraw.h"
 #include "texteditor/block.h"
 #include "texteditor/commands.h"
 #include "texteditor/files.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
+#include "texteditor/paragraphs.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"
 #include "texteditor/records.h"
@@ -40,6 +42,11 @@ void returnToLine(Editor& ed, u16 line, u16 row) {
 bool wordByte(const Editor& ed, u8 c) { return TestBit(ed.set.WordSet[ed.set.WordSetSelected].data(), c); }
 
 s16 CursorMove(Editor& ed) {
+  if (ed.text.boxDraw) {
+    static const int direction[] = {BoxDown, BoxLeft, BoxRight, BoxUp};
+    u8 c = ed.loop.CommandByte;
+    return c >= 3 && c <= 6 ? BoxStep(ed, direction[c - 3]) : 0;
+  }
   switch (ed.loop.CommandByte) {
     case 3: return LineDown(ed);
     case 4: return ColumnLeft(ed);
@@ -145,8 +152,19 @@ s16 JoinLine(Editor& ed) {
     ed.block.tracking = tracking;
     FlushLine(ed);
   } else {
+    // Reformatting a paragraph cuts at the last blank that fits, so that no word is
+    // broken; without one nothing is joined.
+    if (ed.text.wordBoundary) {
+      int p = room + 1;
+      while (p >= 1 && expanded[static_cast<std::size_t>(p - 1)] != ' ') --p;
+      room = std::max(p - 1, 0);
+      if (room == 0) {
+        RestorePosition(ed, at);
+        return 0;
+      }
+    }
     std::memcpy(ed.line.text.data() + oldLength, expanded.data(), static_cast<std::size_t>(room));
-    ed.line.length = LineMax;
+    ed.line.length = static_cast<u16>(oldLength + room);
     ed.line.dirty = 1;
     if (!FlushLine(ed)) {
       ed.line.length = oldLength;
@@ -407,7 +425,12 @@ s16 TypeChar(Editor& ed, u8 ch) {
   return 1;
 }
 
-s16 SelfInsert(Editor& ed) { return TypeChar(ed, ed.loop.CurrentKey.ch); }
+s16 SelfInsert(Editor& ed) {
+  u8 ch = ed.loop.CurrentKey.ch;
+  if (!TypeChar(ed, ch)) return 0;
+  WrapAfterTyping(ed, ch);
+  return 1;
+}
 
 s16 CopyCharAbove(Editor& ed) {
   FileRecord& f = ed.files.cur;

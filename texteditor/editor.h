@@ -262,6 +262,16 @@ struct MenuState {
   u16 consumed = 0;  // macro entries read while the menu ran
 };
 
+// Paragraph reformatting, box drawing and the macro tests' saved modes.
+struct TextCommandState {
+  s16 wrapIndent = 1;     // the column continuation lines start at (WrapIndent)
+  u8 wordBoundary = 0;    // while WrapPara joins: JoinLine cuts a long line at a blank
+  u8 boxDraw = 0;         // the cursor keys draw lines
+  u16 boxStyle = 1;       // 1 single, 2 double top, 3 double side, 4 double, 5 eraser
+  // ScreenUpdatesOff, Beep, Wordwrap, Autoindent and Insert as SaveSettings found them.
+  std::array<u8, 5> savedModes{};
+};
+
 // The shell commands: ExecuteCommand's last command line.
 struct ShellState {
   char executeAnswer[79] = {};
@@ -288,8 +298,9 @@ struct Editor {
   ScreenState screen;
   FileIoState fileio;
   EditState edit;
-  ShellState shell;
+  TextCommandState text;
   MenuState menus;
+  ShellState shell;
   SearchState search;
   // The environment block: NAME=value strings, each NUL-terminated, an empty one at the end.
   std::vector<char> environment;

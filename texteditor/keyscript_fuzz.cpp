@@ -47,7 +47,8 @@ void disarm(tavlo::Editor& ed) {
   static const std::set<std::string> outward = {
       "Exit",        "SaveAndQuitFile", "ExitAndEditFile", "GlobalExit",   "GlobalFile",
       "GlobalSave",  "EraseDiskFile",   "SaveFile",        "WriteBlock",   "MacroWrite",
-      "print Block", "ExecuteCommand",  "Dos Shell",       "ExecuteScrap", "SaveSettings",
+      "print Block", "ExecuteCommand",  "Dos Shell",       "ExecuteScrap", "print All",
+      "send Formfeed",
   };
   tavlo::BuildCommandTable(ed);
   for (std::size_t i = 0; i < tavlo::CommandNames.size(); ++i)

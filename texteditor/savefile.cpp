@@ -17,6 +17,7 @@
 #include "texteditor/linestore.h"
 #include "texteditor/popups.h"
 #include "texteditor/records.h"
+#include "texteditor/textcommands.h"
 #include "texteditor/textutil.h"
 
 namespace tavlo {
@@ -35,9 +36,9 @@ u8 failWith(Editor& ed, const char* message, int error) {
 
 bool diskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-// The lines a write takes: the whole file, or the lines of the marked block (a character
-// block that ends in column 1 does not take that line).
-bool lineRange(Editor& ed, u8 mode, u16& first, u16& last) {
+}  // namespace
+
+bool LineRange(Editor& ed, u8 mode, u16& first, u16& last) {
   const FileRecord& f = ed.files.cur;
   if (mode == 0) {
     first = 1;
@@ -65,7 +66,7 @@ std::string backupName(const Editor& ed, const std::string& name) {
 u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
   if (!FlushLine(ed)) return 0;
   u16 first = 1, last = 0;
-  if (!lineRange(ed, mode, first, last)) first = 1, last = 0;
+  if (!LineRange(ed, mode, first, last)) first = 1, last = 0;
   std::vector<u8> buf;
   buf.reserve(WriteBufferSize);
   bool ok = true;
@@ -158,20 +159,7 @@ u8 WriteLines(Editor& ed, const std::string& name, bool append, u8 mode) {
 
 void CompressForWrite(Editor& ed, u8 mode) {
   u16 first = 1, last = 0;
-  if (!lineRange(ed, mode, first, last) || !FlushLine(ed)) return;
-  FileRecord& f = ed.files.cur;
-  u16 line = f.lineNo, row = f.cursorRow;
-  for (u16 n = first; n <= last; ++n) {
-    GotoLineNo(ed, n);
-    u16 length = CompressLine(ed.line.text.data(), ed.line.length, f.pTabWidth);
-    if (length != ed.line.length) {
-      ed.line.length = length;
-      ed.line.dirty = 1;
-      if (!FlushLine(ed)) break;
-    }
-  }
-  GotoLineNo(ed, line);
-  f.cursorRow = row;
+  if (LineRange(ed, mode, first, last)) ConvertLines(ed, first, last, true);
 }
 
 s16 SaveFile(Editor& ed) {

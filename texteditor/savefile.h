@@ -9,6 +9,9 @@
 
 namespace tavlo {
 
+// The lines a write or a print takes: the whole file (mode 0), or the lines of the
+// marked block (a character block that ends in column 1 does not take that line).
+bool LineRange(Editor& ed, u8 mode, u16& first, u16& last);
 // Writes the file's lines (mode 0) or the marked block (mode 1) to an open handle; 0 and
 // an error box on failure.
 u8 WriteLinesTo(Editor& ed, int handle, u8 mode);

@@ -271,6 +271,9 @@ void SoundBeep(Editor& ed) {
 u8 IsMono(const Editor& ed) { return ed.screen.info.mode == 7; }
 
 void ShowScreen(Editor& ed) {
+  // With screen updates off the terminal keeps its picture too; a box that waits for an
+  // answer is shown all the same.
+  if (ed.loop.ScreenUpdatesOff && ed.screen.popupDepth == 0) return;
   if (ed.backend.show) ed.backend.show(ed.backend.self, ed.screen.cells);
 }
 

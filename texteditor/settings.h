@@ -82,6 +82,12 @@ struct Settings {
   std::uint8_t ShowCharValue = 0;
   std::uint8_t PrintDeviceKind = 2;
   char PrintDevice[60] = "LPT1";
+  // What "Prn" and "lpt1" to "lpt3" (index 0 to 3) print to on this system: the device
+  // path when one is set, else the print command, given the printer's name when one is
+  // set (without one the command's default printer).
+  char PrintCommand[32] = "lp";
+  char PrinterNames[4][32] = {};
+  char PrinterPaths[4][60] = {};
   std::uint8_t PrintLineNumbers = 0;
   std::uint8_t PrintSpacing = 1;
   std::uint8_t DateFormat = 1;

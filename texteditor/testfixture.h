@@ -62,6 +62,19 @@ struct TestEditor {
     return id;
   }
 
+  // A file of these lines (any bytes), cursor at line and column.
+  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1) {
+    u16 id = open(name, {});
+    for (const std::string& l : lines) {
+      InsertLineAfter(ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
+      StepNext(ed);
+    }
+    ed.files.cur.modified = 0;
+    GotoLineNo(ed, lineNo);
+    SetColumn(ed, column);
+    return id;
+  }
+
   std::string line() const { return std::string(ed.line.text.begin(), ed.line.text.begin() + ed.line.length); }
 
   // The stored text of line n (1-based) of the current file.

@@ -211,6 +211,13 @@ std::uint32_t clock(void*) {
                                     ts.tv_nsec / 10000000);
 }
 
+void date(void*, int& year, int& month, int& day, int& weekday) {
+  time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday, weekday = local.tm_wday;
+}
+
 bool takeBreak(void*) {
   bool b = gBreak != 0;
   gBreak = 0;
@@ -338,6 +345,7 @@ bool openTerminal(TextBackend& b, std::string& error) {
   b.size = size;
   b.beep = beepKey;
   b.clock = clock;
+  b.date = date;
   b.takeBreak = takeBreak;
   b.suspend = suspend;
   b.showUserScreen = showUserScreen;

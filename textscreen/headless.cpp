@@ -30,6 +30,11 @@ void beep(void* self) { ++term(self).beeps; }
 
 std::uint32_t clock(void* self) { return term(self).clock; }
 
+void date(void* self, int& year, int& month, int& day, int& weekday) {
+  const HeadlessTerminal& t = term(self);
+  year = t.year, month = t.month, day = t.day, weekday = t.weekday;
+}
+
 bool takeBreak(void* self) {
   bool b = term(self).breakPending;
   term(self).breakPending = false;
@@ -60,6 +65,7 @@ TextBackend headlessBackend(HeadlessTerminal& t) {
   b.size = size;
   b.beep = beep;
   b.clock = clock;
+  b.date = date;
   b.takeBreak = takeBreak;
   b.suspend = suspend;
   b.showUserScreen = showUserScreen;

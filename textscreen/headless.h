@@ -22,6 +22,7 @@ struct HeadlessTerminal {
   std::function<void(HeadlessTerminal&, const TextScreen&)> beforeKey;
   TextScreen shown;             // the last screen shown
   std::uint32_t clock = 3275030;  // 9:05:50.30, fixed
+  int year = 2026, month = 3, day = 7, weekday = 6;  // Saturday 7 March 2026, fixed
   int beeps = 0;
   int waits = 0;
   bool breakPending = false;

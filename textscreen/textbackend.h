@@ -23,6 +23,8 @@ struct TextBackend {
   void (*beep)(void* self) = nullptr;
   // Time of day in hundredths of a second since midnight.
   std::uint32_t (*clock)(void* self) = nullptr;
+  // Today's date: year (four digits), month 1-12, day 1-31, weekday 0 (Sunday) to 6.
+  void (*date)(void* self, int& year, int& month, int& day, int& weekday) = nullptr;
   // True once for every Ctrl-Break (the terminal's interrupt character) since the last call.
   bool (*takeBreak)(void* self) = nullptr;
   // Gives the terminal back to the user's screen and takes it again (shell, DOS screen).
