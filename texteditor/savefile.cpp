@@ -53,6 +53,8 @@ bool LineRange(Editor& ed, u8 mode, u16& first, u16& last) {
   return first >= 1 && first <= last;
 }
 
+namespace {
+
 // The name with its extension replaced; a name that starts with a dot has no extension.
 std::string backupName(const Editor& ed, const std::string& name) {
   std::string base = BaseName(name);
