@@ -16,6 +16,7 @@
 #include "engine/icons.h"
 #include "engine/interpreter.h"
 #include "engine/itemtables.h"
+#include "engine/keyboard.h"
 #include "engine/loaddata.h"
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"
@@ -202,7 +203,9 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
     machine::configure();
     machine::open();
     kolma::installtimer();
+    kolma::installkeyboard();
     kolma::runevent(2);
+    kolma::removekeyboard();
     kolma::removetimer();
     machine::close();
     ::unsetenv("KOLMA_INPUT");
