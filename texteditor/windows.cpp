@@ -292,6 +292,7 @@ void DrawStatusLine(Editor& ed) {
     if (ed.set.Wordwrap) s[20] = 'W';
     if (ed.macros.paused) s[21] = 'P';
     else if (ed.macros.recording) s[21] = 'R';
+    if (ed.text.boxDraw) s[22] = 'B';
     char num[12];
     int n = std::snprintf(num, sizeof num, "%uk", static_cast<unsigned>(freeK));
     for (int i = 0; i < n && i < 8; ++i) s[static_cast<std::size_t>(25 + i)] = num[i];

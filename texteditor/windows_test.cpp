@@ -36,6 +36,8 @@ TEST(StatusLine, FieldsAtTheirOffsets) {
       {"no modes", [](Editor& e) { e.set.Insert = e.set.Autoindent = e.set.Wordwrap = 0; }, 16, "       "},
       {"recording", [](Editor& e) { e.macros.recording = 1; }, 18, "IAWR"},
       {"pause wins over recording", [](Editor& e) { e.macros.recording = e.macros.paused = 1; }, 18, "IAWP"},
+      {"box drawing", [](Editor& e) { e.text.boxDraw = 1; }, 18, "IAW B"},
+      {"recording while drawing boxes", [](Editor& e) { e.macros.recording = e.text.boxDraw = 1; }, 18, "IAWRB"},
       {"modified mark and name", [](Editor& e) { e.files.cur.modified = 1; }, 33, "*NAME.TXT "},
       {"unmodified", [](Editor&) {}, 33, " NAME.TXT "},
       {"big numbers", [](Editor& e) { e.files.cur.lineNo = 12345; e.files.cur.column = 1000; }, 0,
