@@ -140,7 +140,7 @@ void bannerroutine() {
 }
 
 bool giveitem(std::uint16_t item) {
-  for (int k = 0; k < numchars && k < maxparty; ++k) {
+  for (int k = 0; k < partysize(); ++k) {
     int n = partyorder[k];
     if (n < 1 || n > rostersize) continue;
     character& c = roster[n - 1];

@@ -48,8 +48,6 @@ bool passable(const tile& at, const direction& d) {
   return !obstructed(c, r);
 }
 
-int partysize() { return numchars < 0 ? 0 : numchars > 5 ? 5 : numchars; }
-
 }  // namespace
 
 void pushtrail(std::uint8_t dir) {
