@@ -196,13 +196,14 @@ bool memberdead(int k) { return roster[memberindex(k)].status == 1; }
 }  // namespace
 
 int randommember() {
-  if (numchars == 1) return memberdead(0) ? -1 : memberindex(0);
-  if (numchars < 1) return -1;
+  int n = partysize();
+  if (n == 1) return memberdead(0) ? -1 : memberindex(0);
+  if (n < 1) return -1;
   int dead = 0;
-  for (int k = 0; k < partysize(); ++k) dead += memberdead(k);
-  if (dead >= numchars) return -1;
+  for (int k = 0; k < n; ++k) dead += memberdead(k);
+  if (dead >= n) return -1;
   for (;;) {
-    int k = randomnumber() % numchars;
+    int k = randomnumber() % n;
     if (!memberdead(k)) return memberindex(k);
   }
 }
