@@ -140,8 +140,10 @@ void loadenemy(std::int32_t s, std::int32_t k) {
   }
   std::fprintf(stderr, "entries in ENEMIES.DAT: %d\n", count);
   if (k < 0 || k >= count) return;
-  for (std::int32_t i = 0; i < k; ++i)
-    std::fprintf(stderr, "skipping: %s\n", static_cast<std::size_t>(i) + 1 < lines.size() ? lines[static_cast<std::size_t>(i) + 1].c_str() : "");
+  // A count larger than the table stops the skipping at its last line: past it there is
+  // nothing to skip, and a script's entry number could otherwise print billions of lines.
+  for (std::int32_t i = 0; i < k && static_cast<std::size_t>(i) + 1 < lines.size(); ++i)
+    std::fprintf(stderr, "skipping: %s\n", lines[static_cast<std::size_t>(i) + 1].c_str());
   // The tokens run on over line ends, as a stream of words.
   std::vector<std::string> tokens;
   for (std::size_t l = static_cast<std::size_t>(k) + 1; l < lines.size() && tokens.size() < tokensperentry; ++l) {
