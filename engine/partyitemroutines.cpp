@@ -133,17 +133,18 @@ void changechrroutine() {
   }
 }
 
+bool carryitem(character& c, std::uint16_t item) {
+  if (c.itemcount >= itemslots) return false;
+  c.items[c.itemcount] = item;
+  ++c.itemcount;
+  return true;
+}
+
 void getitemroutine() {
   std::int16_t n = static_cast<std::int16_t>(evalexpr());
   std::uint16_t item = static_cast<std::uint16_t>(evalexpr());
   character* c = bynumber(n);
-  if (!c) return;
-  if (c->itemcount >= itemslots) {
-    c->items[itemslots - 1] = item;  // the last carried item is lost
-    return;
-  }
-  c->items[c->itemcount] = item;
-  ++c->itemcount;
+  if (c && !carryitem(*c, item)) c->items[itemslots - 1] = item;  // the last carried item is lost
 }
 
 // Something that is no equipment (slot 0) has no slot to go into and is not equipped.
