@@ -4,10 +4,6 @@
 // milliseconds and lines a second, beside `luac5.4` writing its output for a Lua source of
 // the same shape and of exactly as many bytes. The programs run alternately, several times,
 // and the median ratio is reported.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +16,7 @@
 
 #include "compiler/driver.h"
 #include "fixtures/gamedir.h"
-
-extern char** environ;
+#include "fixtures/timing.h"
 
 namespace {
 
@@ -103,33 +98,6 @@ sources generate() {
   return g;
 }
 
-double runprocess(const std::vector<std::string>& argv, const std::string& dir) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  auto t0 = std::chrono::steady_clock::now();
-  pid_t pid;
-  int spawned = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  auto t1 = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(t1 - t0).count();
-}
-
-template <typename F>
-double best(int runs, F f) {
-  double b = 1e300;
-  for (int i = 0; i < runs; ++i) b = std::min(b, f());
-  return b;
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : v[v.size() / 2];
@@ -145,7 +113,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < g.includes.size(); ++i) dir.write("inc" + std::to_string(i) + ".kc", g.includes[i]);
   dir.write("effects.lua", g.lua);
 
-  double inprocess = best(runs, [&] {
+  double inprocess = fixtures::best(runs, [&] {
     kcc::options o;
     o.dir = dir.path;
     auto t0 = std::chrono::steady_clock::now();
@@ -161,8 +129,8 @@ int main(int argc, char** argv) {
   std::string kccpath = self.substr(0, self.rfind('/') + 1) + "../bin/kcc";
   std::vector<double> kcctimes, luactimes, ratios;
   for (int i = 0; i < runs; ++i) {
-    double k = runprocess({kccpath, "effects", "q"}, dir.path);
-    double l = runprocess({"luac5.4", "-o", "effects.luac", "effects.lua"}, dir.path);
+    double k = fixtures::timeprogram({{kccpath, "effects", "q"}, dir.path});
+    double l = fixtures::timeprogram({{"luac5.4", "-o", "effects.luac", "effects.lua"}, dir.path});
     if (k >= 0) kcctimes.push_back(k);
     if (l >= 0) luactimes.push_back(l);
     if (k >= 0 && l >= 0) ratios.push_back(k / l);

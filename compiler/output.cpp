@@ -5,6 +5,7 @@
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
+#include "dosfile/maplayout.h"
 #include "dosfile/replace.h"
 
 namespace kcc {
@@ -12,9 +13,6 @@ namespace kcc {
 namespace {
 
 constexpr std::uint8_t mapversion = 4;
-constexpr std::size_t mapheadersize = 100;
-constexpr std::size_t zonessize = 128 * 52;
-constexpr std::size_t chrlistsize = 100 * 13;
 constexpr std::size_t entitysize = 88;
 
 [[noreturn]] void outputerror(session& s, const std::string& message) {
@@ -80,16 +78,15 @@ mapwalk findmapevents(const std::vector<std::uint8_t>& map, const std::string& n
     return w;
   };
   dosfile::Reader r(map);
-  if (map.size() < mapheadersize) return tooshort();
+  if (map.size() < dosfile::mapheaderbytes) return tooshort();
   if (map[0] != mapversion) {
     w.error = format("*error* %s is not a version 4 MAP file.", name.c_str());
     return w;
   }
   r.pos = 68;
-  const std::uint64_t width = r.u16();
-  const std::uint64_t height = r.u16();
-  const std::uint64_t cells = width * height;
-  const std::uint64_t entitypos = mapheadersize + 5 * cells + zonessize + chrlistsize;
+  const std::uint16_t width = r.u16();
+  const std::uint16_t height = r.u16();
+  const std::uint64_t entitypos = dosfile::maplayoutfor(width, height).entitycount;
   if (entitypos + 4 > map.size()) return tooshort();
   r.pos = static_cast<std::size_t>(entitypos);
   const std::uint64_t entitycount = r.u32();

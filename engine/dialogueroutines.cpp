@@ -16,6 +16,7 @@
 #include "engine/menuframes.h"
 #include "engine/music.h"
 #include "engine/party.h"
+#include "engine/partyitemroutines.h"
 #include "engine/render.h"
 #include "engine/startup.h"
 #include "engine/textroutines.h"
@@ -140,14 +141,9 @@ void bannerroutine() {
 }
 
 bool giveitem(std::uint16_t item) {
-  for (int k = 0; k < numchars && k < maxparty; ++k) {
+  for (int k = 0; k < partysize(); ++k) {
     int n = partyorder[k];
-    if (n < 1 || n > rostersize) continue;
-    character& c = roster[n - 1];
-    if (c.itemcount >= 24) continue;
-    c.items[c.itemcount] = item;
-    ++c.itemcount;
-    return true;
+    if (n >= 1 && n <= rostersize && carryitem(roster[n - 1], item)) return true;
   }
   return false;
 }

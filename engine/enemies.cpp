@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dosfile/gamepath.h"
+#include "engine/basestats.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
 #include "engine/party.h"
@@ -40,13 +41,19 @@ void turn(enemyinfo& e) { e.animstep = static_cast<std::int32_t>(0u - static_cas
   fatal(std::string(enemytable) + ": entry " + std::to_string(k) + ": " + what);
 }
 
-std::int32_t number(const std::string& token, std::int32_t k) {
+// A whole decimal token that fits 32 bits, or nothing.
+std::optional<std::int32_t> decimaltoken(const std::string& token) {
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(token.c_str(), &end, 10);
-  if (token.empty() || *end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-    tablefault(k, "\"" + token + "\" is not a number.");
+  if (token.empty() || *end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(v);
+}
+
+std::int32_t number(const std::string& token, std::int32_t k) {
+  std::optional<std::int32_t> v = decimaltoken(token);
+  if (!v) tablefault(k, "\"" + token + "\" is not a number.");
+  return *v;
 }
 
 // The table's lines, each without its end of line.
@@ -101,13 +108,7 @@ void readentry(enemyinfo& e, std::int32_t k, const std::vector<std::string>& tok
   if (e.framew <= 0 || e.frameh <= 0 || static_cast<std::int64_t>(e.framew) * e.frameh > maxframesize)
     tablefault(k, "frames of " + std::to_string(e.framew) + " x " + std::to_string(e.frameh) + " pixels.");
   e.framesize = e.framew * e.frameh;
-  e.mag = e.basemag;
-  e.mgr = e.basemgr;
-  e.hit = e.basehit;
-  e.dod = e.basedod;
-  e.mbl = e.basembl;
-  e.fer = e.basefer;
-  e.rea = e.baserea;
+  setbasestats(e);
   e.atk = e.atkbonus + e.str;
   e.def = e.defbonus + e.end;
 }
@@ -133,17 +134,16 @@ void loadenemy(std::int32_t s, std::int32_t k) {
     std::istringstream first(lines.empty() ? std::string() : lines[0]);
     std::string token;
     first >> token;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(token.c_str(), &end, 10);
-    if (token.empty() || *end || errno == ERANGE || v < 0 || v > INT32_MAX)
-      fatal(std::string(enemytable) + ": the first line gives no count of entries.");
-    count = static_cast<std::int32_t>(v);
+    std::optional<std::int32_t> v = decimaltoken(token);
+    if (!v || *v < 0) fatal(std::string(enemytable) + ": the first line gives no count of entries.");
+    count = *v;
   }
   std::fprintf(stderr, "entries in ENEMIES.DAT: %d\n", count);
   if (k < 0 || k >= count) return;
-  for (std::int32_t i = 0; i < k; ++i)
-    std::fprintf(stderr, "skipping: %s\n", static_cast<std::size_t>(i) + 1 < lines.size() ? lines[static_cast<std::size_t>(i) + 1].c_str() : "");
+  // A count larger than the table stops the skipping at its last line: past it there is
+  // nothing to skip, and a script's entry number could otherwise print billions of lines.
+  for (std::int32_t i = 0; i < k && static_cast<std::size_t>(i) + 1 < lines.size(); ++i)
+    std::fprintf(stderr, "skipping: %s\n", lines[static_cast<std::size_t>(i) + 1].c_str());
   // The tokens run on over line ends, as a stream of words.
   std::vector<std::string> tokens;
   for (std::size_t l = static_cast<std::size_t>(k) + 1; l < lines.size() && tokens.size() < tokensperentry; ++l) {

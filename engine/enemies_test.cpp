@@ -170,6 +170,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unable to open enemy animation"}),
     [](const ::testing::TestParamInfo<tablefault>& info) { return std::string(info.param.name); });
 
+// The count promises far more entries than the table holds: the entry past its lines is
+// missing, after one diagnostic line for each line there is to skip.
+TEST(EnemyTableCount, AnEntryPastTheTablesLinesSkipsOnlyTheLinesItHas) {
+  ingamedir game("enemycount");
+  game.dir.write("ENEMIES.DAT", "100000\nBAT 8 6 0 1 1 1 Bat 0 1 0 1 1 0 0 0 0 0 0 0 0 0 1 1\n");
+  ::testing::internal::CaptureStderr();
+  std::string message = fatalmessage([] { loadenemy(0, 99999); });
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message, "ENEMIES.DAT: entry 99999: it has 0 of its 24 values.");
+  EXPECT_EQ(err, "which=0, enemy=99999\nentries in ENEMIES.DAT: 100000\n"
+                 "skipping: BAT 8 6 0 1 1 1 Bat 0 1 0 1 1 0 0 0 0 0 0 0 0 0 1 1\n");
+}
+
 TEST(EnemyNames, ALongNameIsCutToTheTenCharactersOfItsSlot) {
   ingamedir game("enemyname");
   game.dir.write("ENEMIES.DAT", oneentry("BAT 8 6 0 1 1 1 Very_Big_Bat_King 0 1 0 1 1 0 0 0 0 0 0 0 0 0 1 1"));

@@ -89,9 +89,7 @@ void printsmall(const char* text) {
 
 void printmain(const char* text) { printmainupto(text, screenwidth); }
 
-void printsmalllayer(int x, int y, const char* text) {
-  for (const char* p = text; *p; ++p, x += smallstep) smallglyphlayer(x, y, *p);
-}
+void printsmalllayer(int x, int y, const char* text) { printcolourlayer(x, y, 31, text); }
 
 void printcolourlayer(int x, int y, std::uint8_t colour, const char* text) {
   for (const char* p = text; *p; ++p, x += smallstep) colourglyphlayer(x, y, colour, *p);

@@ -4,12 +4,9 @@
 // scratch game directory and read by the engine's own loader. Every outcome must be the
 // loaded data or the engine's fatal error naming the file, never a read or write outside
 // a buffer.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 #include "engine/palettefiles.h"
 #include "engine/pictures.h"
 #include "engine/roster.h"
+#include "fixtures/gamedir.h"
 #include "sample/samplegame.h"
 #include "sound/wavfile.h"
 
@@ -73,21 +71,10 @@ const kind kinds[] = {
 constexpr std::size_t kindcount = sizeof kinds / sizeof kinds[0];
 
 std::vector<std::vector<std::uint8_t>> originals;
-std::string scratch;
-
-void removescratch() {
-  std::error_code e;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), e);
-  std::filesystem::remove_all(scratch, e);
-}
-
 // Once: a scratch directory holding the sample game, made the current one, and the sound
 // started on the library's no-sound output so that effects are really loaded.
 void setup() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolma_gamefiles_fuzz_XXXXXX").string();
-  if (!mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
-  scratch = pattern;
-  std::atexit(removescratch);
+  fixtures::enteredscratch("gamefilesfuzz");
   for (const auto& g : sample::gamefiles) g.write(".");
   for (const kind& k : kinds) originals.push_back(dosfile::readall(k.file).value_or(std::vector<std::uint8_t>{}));
   config = setupconfig{};
@@ -98,13 +85,6 @@ void setup() {
   s.headless = true;
   if (!startsound(s)) std::abort();
   config.sounddevice = 0;  // the effects are loaded, on the no-sound output
-}
-
-void writefile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
 }
 
 }  // namespace
@@ -124,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 3; i + 2 < size && !bytes.empty(); i += 3)
       bytes[static_cast<std::size_t>(data[i] | data[i + 1] << 8) % bytes.size()] = data[i + 2];
   }
-  writefile(k.file, bytes);
+  fixtures::enteredscratch("gamefilesfuzz").write(k.file, bytes);
   try {
     k.load();
   } catch (const FatalExit&) {
   }
   freesfx();
-  writefile(k.file, originals[which]);
+  fixtures::enteredscratch("gamefilesfuzz").write(k.file, originals[which]);
   return 0;
 }

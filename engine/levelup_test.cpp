@@ -190,5 +190,19 @@ TEST(RandomMember, ChoosesOnlyTheLiving) {
   numchars = 0;
 }
 
+// The party has five places: a larger count draws among those five, never past them.
+TEST(RandomMember, ACountPastFiveDrawsAmongTheFive) {
+  seedrandom(11);
+  for (character& ch : roster) ch.status = 0;
+  numchars = 7;
+  for (int k = 0; k < maxparty; ++k) partyorder[k] = static_cast<std::uint8_t>(k + 1);
+  for (int i = 0; i < 60; ++i) {
+    int m = randommember();
+    EXPECT_GE(m, 0);
+    EXPECT_LT(m, maxparty);
+  }
+  numchars = 0;
+}
+
 }  // namespace
 }  // namespace kolma

@@ -17,19 +17,6 @@ namespace kolma {
 
 loadedmap maptables;
 
-maplayout maplayoutfor(std::uint16_t width, std::uint16_t height) {
-  std::size_t cells = static_cast<std::size_t>(width) * height;
-  maplayout l;
-  l.layer0 = mapheaderbytes;
-  l.layer1 = l.layer0 + 2 * cells;
-  l.infolayer = l.layer1 + 2 * cells;
-  l.zones = l.infolayer + cells;
-  l.chrlist = l.zones + numzones * zoneinfobytes;
-  l.entitycount = l.chrlist + numchrnames * namefield;
-  l.entities = l.entitycount + 4;
-  return l;
-}
-
 namespace {
 
 struct mapreader {

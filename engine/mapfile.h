@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dosfile/maplayout.h"
+
 namespace kolma {
 
 constexpr int mapversion = 4;
@@ -39,10 +41,8 @@ struct loadedmap {
 extern loadedmap maptables;
 
 // Byte offsets of the body's sections for a map of w x h cells.
-struct maplayout {
-  std::size_t layer0, layer1, infolayer, zones, chrlist, entitycount, entities;
-};
-maplayout maplayoutfor(std::uint16_t width, std::uint16_t height);
+using dosfile::maplayout;
+using dosfile::maplayoutfor;
 
 // Reads a whole map file (named `name` in messages) into `map`, `maptables`, the layers
 // and info layer of `buffers`, entity slots 5 onward with `entityend`, the movement text

@@ -7,4 +7,6 @@ std::uint8_t rostercount = 0;
 std::int8_t numchars = 0;
 std::uint8_t partyorder[maxparty];
 std::int32_t gp = 0;
+
+int partysize() { return numchars < 0 ? 0 : numchars > maxparty ? maxparty : numchars; }
 }  // namespace kolma

@@ -49,4 +49,7 @@ extern std::int8_t numchars;             // party size 0..5
 extern std::uint8_t partyorder[maxparty];  // 1-based roster number by party position
 extern std::int32_t gp;                  // the party's gold
 
+// numchars kept to 0..5, for loops over the party's slots.
+int partysize();
+
 }  // namespace kolma

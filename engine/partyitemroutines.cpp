@@ -46,10 +46,10 @@ std::int32_t wrappedsum(std::int32_t a, std::int32_t b) {
 void removecharacterroutine() {
   std::uint8_t n = static_cast<std::uint8_t>(evalexpr());
   int p = -1;
-  for (int k = 0; k < numchars && k < maxparty; ++k)
+  for (int k = 0; k < partysize(); ++k)
     if (partyorder[k] == n) p = k;
   if (p < 0) return;
-  int count = std::min<int>(numchars, maxparty);
+  int count = partysize();
   for (int k = p; k + 1 < count; ++k) partyorder[k] = partyorder[k + 1];
   partyorder[count - 1] = 0;
   std::uint8_t members[maxparty] = {};
@@ -64,7 +64,7 @@ void removecharacterroutine() {
 }
 
 void healallroutine() {
-  for (int k = 0; k < numchars && k < maxparty; ++k) {
+  for (int k = 0; k < partysize(); ++k) {
     character* c = bynumber(partyorder[k]);
     if (!c) continue;
     c->curhp = c->maxhp;
@@ -126,24 +126,25 @@ void changechrroutine() {
   if (!c) return;
   std::memset(c->chrfile, 0, sizeof c->chrfile);
   std::memcpy(c->chrfile, file, std::min(std::strlen(file), sizeof c->chrfile - 1));
-  for (int k = 0; k < numchars && k < maxparty; ++k) {
+  for (int k = 0; k < partysize(); ++k) {
     if (partyorder[k] != n) continue;
     if (!readspritesheet(c->chrfile, buffers.chrbank.data() + static_cast<std::size_t>(k) * chrslotbytes))
       fatal(std::string("CHANGECHR: could not open ") + c->chrfile + ".");
   }
 }
 
+bool carryitem(character& c, std::uint16_t item) {
+  if (c.itemcount >= itemslots) return false;
+  c.items[c.itemcount] = item;
+  ++c.itemcount;
+  return true;
+}
+
 void getitemroutine() {
   std::int16_t n = static_cast<std::int16_t>(evalexpr());
   std::uint16_t item = static_cast<std::uint16_t>(evalexpr());
   character* c = bynumber(n);
-  if (!c) return;
-  if (c->itemcount >= itemslots) {
-    c->items[itemslots - 1] = item;  // the last carried item is lost
-    return;
-  }
-  c->items[c->itemcount] = item;
-  ++c->itemcount;
+  if (c && !carryitem(*c, item)) c->items[itemslots - 1] = item;  // the last carried item is lost
 }
 
 // Something that is no equipment (slot 0) has no slot to go into and is not equipped.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/party.h"
+
 namespace kolma {
 
 void removecharacterroutine();  // REMOVECHARACTER(character)
@@ -22,6 +24,8 @@ void shoproutine();             // SHOP(item, ...)
 // Experience for roster record r (0-based), in steps: each threshold crossed or reached
 // is one level-up.
 void givexp(int r, std::int32_t amount);
+// The item into c's next free slot; false when all 24 are in use.
+bool carryitem(character& c, std::uint16_t item);
 // The first of roster character c's slots holding item taken out (see the .cpp for
 // equipment); item 0 empties every slot.
 void removeitem(std::uint8_t item, int c);

@@ -20,10 +20,6 @@
 
 namespace kolma {
 
-namespace {
-int partysize() { return numchars < 0 ? 0 : numchars > 5 ? 5 : numchars; }
-}  // namespace
-
 void partymovestep() {
   entity& e = entityslots[0];
   if (e.scriptofs == 0) return;

@@ -1,8 +1,6 @@
 // The PCX reader under garbage and damaged pictures: the input is the file, decoded into
 // a layer-sized target at a position from its first bytes, into a flat buffer and onto
 // the screen; nothing may be written outside them.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,32 +9,12 @@
 #include "engine/display.h"
 #include "engine/fatal.h"
 #include "engine/pcx.h"
-
-namespace {
-
-std::string scratchdir() {
-  static std::string dir;
-  if (dir.empty()) {
-    char name[] = "/tmp/pcx_fuzz.XXXXXX";
-    if (::mkdtemp(name)) dir = name;
-    if (dir.empty() || ::chdir(dir.c_str()) != 0) std::abort();
-    std::atexit([] {
-      std::remove((dir + "/F.PCX").c_str());
-      ::rmdir(dir.c_str());
-    });
-  }
-  return dir;
-}
-
-}  // namespace
+#include "fixtures/gamedir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  scratchdir();
+  static const fixtures::gamedir& dir = fixtures::enteredscratch("pcxfuzz");
   kolma::fatalthrows = true;
-  FILE* f = std::fopen("F.PCX", "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  dir.write("F.PCX", std::vector<std::uint8_t>(data, data + size));
   std::int64_t x = size > 0 ? static_cast<std::int8_t>(data[0]) * 3 : 0;
   std::int64_t y = size > 1 ? static_cast<std::int8_t>(data[1]) : 0;
   try {

@@ -10,7 +10,6 @@
 #include "engine/mapcells.h"
 #include "engine/mapentities.h"
 #include "engine/mapfile.h"
-#include "engine/mapstate.h"
 #include "engine/menus.h"
 #include "engine/party.h"
 
@@ -42,13 +41,8 @@ constexpr direction stepsinorder[] = {
     {2, 0, -1, &controlstate::up},
 };
 
-bool passable(const tile& at, const direction& d) {
-  std::int32_t c = at.column + d.dx, r = at.row + d.dy;
-  if (c < 0 || r < 0 || c >= map.width || r >= map.height) return false;
-  return !obstructed(c, r);
-}
-
-int partysize() { return numchars < 0 ? 0 : numchars > 5 ? 5 : numchars; }
+// A cell off the map reads as obstructed.
+bool passable(const tile& at, const direction& d) { return !obstructed(at.column + d.dx, at.row + d.dy); }
 
 }  // namespace
 

@@ -230,7 +230,7 @@ void drawentity(int slot, std::int32_t cx, std::int32_t cy) {
 void drawentities(std::int32_t cx, std::int32_t cy) {
   drawlistlength = 0;
   if (view.drawparty)
-    for (int i = 0; i < numchars && i < maxparty; ++i) addslot(i);
+    for (int i = 0; i < partysize(); ++i) addslot(i);
   if (view.drawentities)
     for (int slot = 5; slot < entityend && slot < numentityslots; ++slot) addslot(slot);
   if (autoparty && view.drawentities)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/basestats.h"
 #include "engine/buffers.h"
 #include "engine/dostext.h"
 #include "engine/entity.h"
@@ -195,13 +196,14 @@ bool memberdead(int k) { return roster[memberindex(k)].status == 1; }
 }  // namespace
 
 int randommember() {
-  if (numchars == 1) return memberdead(0) ? -1 : memberindex(0);
-  if (numchars < 1) return -1;
+  int n = partysize();
+  if (n == 1) return memberdead(0) ? -1 : memberindex(0);
+  if (n < 1) return -1;
   int dead = 0;
-  for (int k = 0; k < numchars && k < maxparty; ++k) dead += memberdead(k);
-  if (dead >= numchars) return -1;
+  for (int k = 0; k < n; ++k) dead += memberdead(k);
+  if (dead >= n) return -1;
   for (;;) {
-    int k = randomnumber() % numchars;
+    int k = randomnumber() % n;
     if (!memberdead(k)) return memberindex(k);
   }
 }
@@ -210,13 +212,7 @@ void calcstats() {
   for (character& c : roster) {
     c.atk = c.str;
     c.def = c.end;
-    c.mag = c.basemag;
-    c.mgr = c.basemgr;
-    c.hit = c.basehit;
-    c.dod = c.basedod;
-    c.mbl = c.basembl;
-    c.fer = c.basefer;
-    c.rea = c.baserea;
+    setbasestats(c);
     for (int s = 0; s < 6; ++s) {
       // Item numbers beyond the item table have no equipment record to add.
       if (c.items[s] >= 256) continue;

@@ -2,8 +2,6 @@
 // the roster load, then levelled up until the file has no line left. Every outcome must be
 // a roster or the engine's own fatal error, never a read outside a buffer or a level-up
 // that does not end.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,13 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kolma;
   fatalthrows = true;
-  // Removed when the run ends.
-  static fixtures::gamedir game("rosterfuzz");
-  static fixtures::gamedir* dir = [] {
-    if (::chdir(game.path.c_str()) != 0) return &game;
+  static const fixtures::gamedir* dir = [] {
+    const fixtures::gamedir* d = &fixtures::enteredscratch("rosterfuzz");
     config = setupconfig{};
     allocbuffers();
-    return &game;
+    return d;
   }();
   if (size < 2) return 0;
   // The first byte chooses a good party file or one from the input's first part; the rest

@@ -16,6 +16,7 @@
 #include "engine/interpreter.h"
 #include "engine/pcx.h"
 #include "engine/viewstate.h"
+#include "engine/worldroutines.h"
 
 namespace kolma {
 
@@ -23,11 +24,9 @@ namespace {
 
 using i64 = std::int64_t;
 
-// File names pass through the 100-byte string buffer of the built-ins.
-constexpr int stringbufsize = 100;
-char stringbuf[stringbufsize];
-
 i64 arg() { return static_cast<std::int32_t>(evalexpr()); }
+
+// File names and texts pass through the string buffer of the built-ins.
 
 // The span of source bytes from offset, within a buffer of size bytes (empty outside).
 struct span {

@@ -206,8 +206,7 @@ template <auto member> void enemyset(i32 s1, i32 v) {
 // roster is passed over.
 template <typename F>
 void eachmember(F f) {
-  int n = numchars < 0 ? 0 : numchars > maxparty ? maxparty : numchars;
-  for (int k = 0; k < n; ++k)
+  for (int k = 0; k < partysize(); ++k)
     if (inrange(partyorder[k] - 1, rostersize)) f(k, roster[partyorder[k] - 1]);
 }
 

@@ -1,7 +1,6 @@
 #include "machine/machine.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "machine/pngfile.h"
 
 namespace machine {
 namespace {
@@ -156,25 +157,6 @@ TEST(HeadlessClock, AScriptThatCannotBeReadStopsTheStart) {
   EXPECT_THROW(open(), std::runtime_error);
 }
 
-std::vector<std::uint8_t> readpngrgb(const std::string& path, int& width, int& height) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<std::uint8_t> rgb;
-  if (!setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    width = static_cast<int>(png_get_image_width(png, info));
-    height = static_cast<int>(png_get_image_height(png, info));
-    rgb.resize(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) png_read_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return rgb;
-}
-
 TEST(HeadlessScreen, AShotShowsTheFrameThroughTheCurrentPalette) {
   start();
   setmode(0x13);
@@ -193,8 +175,10 @@ TEST(HeadlessScreen, AShotShowsTheFrameThroughTheCurrentPalette) {
   std::string path = tempfile("shot") + ".png";
   ASSERT_TRUE(writeshot(path));
   int w = 0, h = 0;
-  std::vector<std::uint8_t> rgb = readpngrgb(path, w, h);
+  std::vector<std::uint8_t> rgb;
+  bool read = readpng(path, rgb, w, h);
   std::remove(path.c_str());
+  ASSERT_TRUE(read);
   ASSERT_EQ(w, 320);
   ASSERT_EQ(h, 200);
   EXPECT_EQ(rgb[0], 0);

@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "fixtures/programrun.h"
 #include "fixtures/xvfbserver.h"
 #include "machine/machine.h"
+#include "machine/pngfile.h"
 
 namespace machine {
 namespace {
@@ -30,22 +30,9 @@ struct rgbpicture {
   const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
 };
 
-rgbpicture readpng(const std::string& path) {
+rgbpicture readshot(const std::string& path) {
   rgbpicture p;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return p;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (!setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    p.width = static_cast<int>(png_get_image_width(png, info));
-    p.height = static_cast<int>(png_get_image_height(png, info));
-    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
-    for (int y = 0; y < p.height; ++y) png_read_row(png, p.rgb.data() + static_cast<std::size_t>(y) * p.width * 3, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
+  if (!readpng(path, p.rgb, p.width, p.height)) return {};
   return p;
 }
 
@@ -80,7 +67,7 @@ void windowchecks() {
   EXPECT_EQ(shown, frame);  // the window's frame read back, as F10 encodes it
   std::string path = ::testing::TempDir() + "window_" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(writeshot(path));
-  rgbpicture shot = readpng(path);
+  rgbpicture shot = readshot(path);
   ASSERT_GT(shot.width, 320);
   EXPECT_EQ(shot.width % 320, 0);
   EXPECT_EQ(shot.width / 320 * 200, shot.height);
@@ -94,7 +81,7 @@ void windowchecks() {
   setdac(dac);
   delay(30);
   ASSERT_TRUE(writeshot(path));
-  shot = readpng(path);
+  shot = readshot(path);
   std::remove(path.c_str());
   left = shot.at(shot.width / 4, shot.height / 2);
   EXPECT_EQ(left[0], 0);

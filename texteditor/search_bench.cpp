@@ -2,9 +2,6 @@
 // last line and to replace every one of 10,000 matches, beside the same two actions in
 // vim (`vim -u NONE -es`) on the same file; vim's own start and load are measured alone
 // and taken off.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/timing.h"
 #include "textscreen/headless.h"
 #include "texteditor/commands.h"
 #include "texteditor/files.h"
@@ -25,8 +23,6 @@
 #include "texteditor/screen.h"
 #include "texteditor/search.h"
 #include "texteditor/windows.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,31 +74,9 @@ struct Tavlo {
 };
 
 double run(std::vector<std::string> words) {
-  std::vector<char*> args;
-  for (std::string& w : words) args.push_back(w.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  auto t0 = Clock::now();
-  pid_t pid;
-  int spawned = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  double ms = since(t0);
-  return WIFEXITED(status) ? ms : -1;
+  return fixtures::timeprogram({std::move(words), "", /*quiet=*/true, /*anyexit=*/true});
 }
 
-template <typename F>
-double best(int runs, F f) {
-  double b = 1e300;
-  for (int i = 0; i < runs; ++i) b = std::min(b, f());
-  return b;
-}
 
 }  // namespace
 
@@ -120,7 +94,7 @@ int main() {
     if (!t.ed.files.cur.partial) break;
   }
 
-  double find = best(5, [&] {
+  double find = fixtures::best(5, [&] {
     Tavlo t(file);
     if (t.ed.files.cur.partial) return 1e300;
     t.options("omegaword", "g");
@@ -129,7 +103,7 @@ int main() {
     return since(t0);
   });
   std::uint32_t changed = 0;
-  double replace = best(3, [&] {
+  double replace = fixtures::best(3, [&] {
     Tavlo t(file);
     t.options("needle", "gn");
     std::snprintf(t.ed.search.replacement, sizeof t.ed.search.replacement, "pin");
@@ -149,13 +123,13 @@ int main() {
   std::printf("tavlo: find on the last line %.3f ms, replace all %.3f ms\n", find, replace);
 
   std::string vim = "vim";
-  double load = best(7, [&] { return run({vim, "-u", "NONE", "-es", "-c", "q!", file}); });
+  double load = fixtures::best(7, [&] { return run({vim, "-u", "NONE", "-es", "-c", "q!", file}); });
   if (load < 0) {
     std::printf("vim: not installed\n");
   } else {
-    double vimFind = best(7, [&] { return run({vim, "-u", "NONE", "-es", "-c", "/omegaword", "-c", "q!", file}); }) - load;
+    double vimFind = fixtures::best(7, [&] { return run({vim, "-u", "NONE", "-es", "-c", "/omegaword", "-c", "q!", file}); }) - load;
     double vimReplace =
-        best(3, [&] { return run({vim, "-u", "NONE", "-es", "-c", "%s/needle/pin/g", "-c", "q!", file}); }) - load;
+        fixtures::best(3, [&] { return run({vim, "-u", "NONE", "-es", "-c", "%s/needle/pin/g", "-c", "q!", file}); }) - load;
     std::printf("vim: start and load %.3f ms; find %.3f ms, replace all %.3f ms\n", load, vimFind, vimReplace);
     std::printf("ratio tavlo/vim: find %.2f, replace %.2f\n", find / std::max(vimFind, 0.001),
                 replace / std::max(vimReplace, 0.001));

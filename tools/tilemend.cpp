@@ -10,6 +10,7 @@
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
+#include "dosfile/maplayout.h"
 #include "dosfile/replace.h"
 
 namespace tools {
@@ -27,7 +28,7 @@ int failed(std::ostream& err, const char* what, const std::string& name, int err
 }  // namespace
 
 std::uint64_t chrlistoffset(std::uint16_t width, std::uint16_t height) {
-  return 6756 + 5 * std::uint64_t{width} * height;
+  return dosfile::maplayoutfor(width, height).chrlist;
 }
 
 bool needsfix(std::uint8_t first) {

@@ -16,14 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fixtures::gamedir dir("tilemendfuzz");
   static const std::vector<std::uint8_t> sample = fixtures::mapfile(fixtures::samplemap());
-  std::vector<std::uint8_t> map(data, data + size);
-  if (size >= 3 && (data[0] & 1)) {
-    map = sample;
-    map.resize(static_cast<std::size_t>(data[1] | data[2] << 8 | (data[0] & 0x70) << 12) % (sample.size() + 64),
-               data[1]);
-    for (std::size_t i = 3; i + 2 < size && !map.empty(); i += 3)
-      map[static_cast<std::size_t>(data[i] | data[i + 1] << 8) % map.size()] = data[i + 2];
-  }
+  std::vector<std::uint8_t> map = fixtures::patchedmap(data, size, sample);
   dir.write("F.MAP", map);
   std::istringstream in;
   std::ostringstream out, err;
