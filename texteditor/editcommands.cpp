@@ -436,9 +436,8 @@ s16 CopyCharAbove(Editor& ed) {
   FileRecord& f = ed.files.cur;
   if (f.lineNo <= 1 || f.lineCount == 0) return 0;
   FarPtr above = (f.lineNo > f.lineCount || !f.curNode) ? nodePrev(ed, f.sentinel) : nodePrev(ed, f.curNode);
-  std::vector<u8> text(LineMax);
-  u16 n = BufferText(ed, nodeText(ed, above), nodeLength(ed, above) & 0x7FFF, text.data(), f.pTabWidth);
-  if (n < f.column) return 0;
+  std::vector<u8> text = BufferedNodeText(ed, above);
+  if (text.size() < f.column) return 0;
   return TypeChar(ed, text[static_cast<std::size_t>(f.column - 1)]);
 }
 
