@@ -570,7 +570,8 @@ std::uint32_t spareForList(Editor& ed) {
 }
 
 // The list of files or of scratch buffers in a pop-up, built in what the far heap can
-// spare: the chosen entry's number, 0 when none was chosen or there was no room.
+// spare: the chosen entry's number; 0 or less when none was chosen, none was there to
+// list or the heap had no room.
 int runFileList(Editor& ed, const char* title, FileListKind kind, char* name) {
   std::uint32_t size = spareForList(ed);
   if (!size) return 0;
