@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -73,14 +74,18 @@ struct TestEditor {
     return id;
   }
 
-  // A file of these lines (any bytes), cursor at line and column.
-  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1) {
+  // A file of these lines (any bytes), cursor at line and column; before, when given,
+  // runs once the lines are stored and before the cursor line is loaded (settings that
+  // change how a line is loaded, such as TabsExpand, take effect then).
+  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1,
+             const std::function<void(Editor&)>& before = {}) {
     u16 id = open(name, {});
     for (const std::string& l : lines) {
       InsertLineAfter(ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
       StepNext(ed);
     }
     ed.files.cur.modified = 0;
+    if (before) before(ed);
     GotoLineNo(ed, lineNo);
     SetColumn(ed, column);
     return id;
