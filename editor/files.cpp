@@ -82,26 +82,34 @@ FILE* create_binary(const std::string& path) {
 
 FILE* open_binary(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
+FILE* open_regular(const std::string& path, std::uint64_t& size) {
+  FILE* f = open_binary(path);
+  if (!f) return nullptr;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    std::fclose(f);
+    errno = error;
+    return nullptr;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return f;
+}
+
 std::optional<std::vector<char>> read_whole(const std::string& path) {
   if (path.empty()) {
     errno = EINVAL;
     return std::nullopt;
   }
-  FILE* f = open_binary(path);
+  std::uint64_t size = 0;
+  FILE* f = open_regular(path, size);
   if (!f) return std::nullopt;
-  struct stat st {};
-  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    std::fclose(f);
-    errno = error;
-    return std::nullopt;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > read_whole_limit) {
+  if (size > read_whole_limit) {
     std::fclose(f);
     errno = ENOMEM;
     return std::nullopt;
   }
-  std::vector<char> buffer(static_cast<std::size_t>(st.st_size) + 1, 0);
+  std::vector<char> buffer(static_cast<std::size_t>(size) + 1, 0);
   std::size_t got = std::fread(buffer.data(), 1, buffer.size() - 1, f);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);

@@ -38,6 +38,9 @@ std::string force_extension(const std::string& path, const std::string& ext);
 FILE* create_binary(const std::string& path);
 // Opens for reading.
 FILE* open_binary(const std::string& path);
+// Opens a plain file for reading and tells its size; nullptr with errno set (EISDIR for a
+// directory, EINVAL for anything else that is not a plain file).
+FILE* open_regular(const std::string& path, std::uint64_t& size);
 
 // The largest file read_whole takes in; a larger one is refused with ENOMEM.
 inline constexpr std::size_t read_whole_limit = 4u << 20;

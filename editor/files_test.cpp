@@ -83,6 +83,10 @@ TEST(Files, ReadWholeEndsInAZeroByteAndRefusesWhatItCannotRead) {
   EXPECT_FALSE(kwsp::read_whole(""));
   EXPECT_EQ(errno, EINVAL);
   EXPECT_FALSE(kwsp::read_whole(dir.path));
+  // A device is no file to read whole, and the failure carries its reason.
+  errno = 0;
+  EXPECT_FALSE(kwsp::read_whole("/dev/null"));
+  EXPECT_EQ(errno, EINVAL);
   dir.write("BIG.DAT", std::vector<std::uint8_t>(kwsp::read_whole_limit + 1, 'x'));
   errno = 0;
   EXPECT_FALSE(kwsp::read_whole(dir.file("BIG.DAT")));

@@ -17,18 +17,7 @@ namespace {
 
 using file = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-// Opens for reading and tells the size; nullptr with errno set.
-file open_sized(const std::string& path, std::uint64_t& size) {
-  file f(open_binary(path), std::fclose);
-  if (!f) return file(nullptr, std::fclose);
-  struct stat st {};
-  if (::fstat(::fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return file(nullptr, std::fclose);
-  }
-  size = static_cast<std::uint64_t>(st.st_size);
-  return f;
-}
+file open_sized(const std::string& path, std::uint64_t& size) { return file(open_regular(path, size), std::fclose); }
 
 bool read_bytes(FILE* f, void* to, std::size_t n) { return n == 0 || std::fread(to, 1, n, f) == n; }
 

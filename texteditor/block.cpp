@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "texteditor/commands.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
 #include "texteditor/popups.h"
@@ -401,11 +402,7 @@ s16 ToggleSortOrder(Editor& ed) {
 }  // namespace
 
 void AddBlockCommands(Editor& ed) {
-  struct Entry {
-    u8 command;
-    Handler handler;
-  };
-  static const Entry table[] = {
+  AddCommands(ed, {
       {10, [](Editor& e) { return gotoBlockEnd(e, false); }},
       {11, [](Editor& e) { return gotoBlockEnd(e, true); }},
       {52, [](Editor& e) { return MarkBlock(e, 0); }},
@@ -426,8 +423,7 @@ void AddBlockCommands(Editor& ed) {
       {182, IsCursorInBlock},
       {197, ToggleSortCase},
       {198, ToggleSortOrder},
-  };
-  for (const Entry& e : table) ed.commands[e.command] = e.handler;
+  });
 }
 
 }  // namespace tavlo

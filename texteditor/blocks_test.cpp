@@ -121,18 +121,12 @@ TEST(Blocks, Table) {
     t.ed.files.scrap = t.ed.files.current;
     CreateFile(t.ed, "++sys2++", TypeScratch);
     t.ed.files.sys2 = t.ed.files.current;
-    u16 id = t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
-    t.ed.files.cur.modified = 0;
-    if (c.marks.type != 4)
-      t.ed.block = BlockState{id, c.marks.beginLine, c.marks.beginColumn, c.marks.endLine, c.marks.endColumn,
-                              c.marks.type, c.marks.beginLine, 0, 1};
-    c.setup(t.ed);
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
+    t.openAt("notes", c.lines, c.line, c.column, [&](Editor& e) {
+      if (c.marks.type != 4)
+        e.block = BlockState{e.files.cur.id, c.marks.beginLine, c.marks.beginColumn, c.marks.endLine,
+                             c.marks.endColumn, c.marks.type, c.marks.beginLine, 0, 1};
+      c.setup(e);
+    });
     for (auto w : c.keys) t.term.script.push_back(w);
     s16 result = -1;
     for (u8 command : c.commands) {

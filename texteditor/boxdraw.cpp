@@ -32,9 +32,8 @@ constexpr std::array<u8, 5> Axis = {0, 0xCC, 0x33, 0x33, 0xCC};
 // The byte at a column of a stored line as the line buffer would hold it (a blank past
 // its end).
 u8 charOfNode(Editor& ed, FarPtr node, u16 column) {
-  std::vector<u8> text(LineMax);
-  u16 n = BufferText(ed, nodeText(ed, node), nodeLength(ed, node) & 0x7FFF, text.data(), ed.files.cur.pTabWidth);
-  return column >= 1 && column <= n ? text[column - 1u] : ' ';
+  std::vector<u8> text = BufferedNodeText(ed, node);
+  return column >= 1 && column <= text.size() ? text[column - 1u] : ' ';
 }
 
 u8 bufferChar(const Editor& ed, int column) {

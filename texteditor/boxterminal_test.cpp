@@ -13,13 +13,11 @@ namespace {
 
 TEST(Terminal, TheCursorKeysDrawBoxesAndTypingWraps) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("boxterm");
-  std::filesystem::path file = scratch.path / "box.txt";
-  std::ofstream(file, std::ios::binary) << "";
-
-  tavlo::TmuxServer tmux("tavlo_box_test");
-  ASSERT_TRUE(tmux.startTavlo(file.string(), scratch.path.string()));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("boxterm", "box.txt", "");
+  const tavlo::ScratchDir& scratch = session.scratch;
+  const std::filesystem::path& file = session.file;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start()) << tmux.screen();
 
   tmux.keys("S-F1 Right Right Down Down");
   ASSERT_TRUE(tmux.waitFor("L 3       C 3")) << tmux.screen();

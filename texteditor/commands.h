@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "texteditor/editor.h"
 
@@ -17,6 +18,22 @@ s16 DoNothing(Editor& ed);
 void BuildCommandTable(Editor& ed);
 // Runs the handler of a command byte; a byte outside the table does nothing.
 s16 Dispatch(Editor& ed, u8 command);
+
+// A command byte and its handler, as each group enters them.
+struct CommandEntry {
+  u8 command;
+  Handler handler;
+};
+inline void AddCommands(Editor& ed, std::initializer_list<CommandEntry> entries) {
+  for (const CommandEntry& e : entries) ed.commands[e.command] = e.handler;
+}
+
+// The handler of a command that only switches a setting on or off.
+template <u8 Settings::*Field>
+s16 ToggleSetting(Editor& ed) {
+  ed.set.*Field = !(ed.set.*Field);
+  return 1;
+}
 
 // Each group of commands enters its handlers here.
 void AddRecordCommands(Editor& ed);  // BegFile, BegLine, EndFile, EndLine

@@ -36,9 +36,9 @@ int DosOpenRegular(const char* name, char mode, int& handle, std::string& reason
   handle = open(name, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
   if (handle < 0) return errno ? errno : EIO;
   struct stat st {};
-  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int e = errno;
-    reason = fstat(handle, &st) == 0 ? NotRegularReason(st.st_mode) : std::strerror(e);
+  bool unknown = fstat(handle, &st) != 0;
+  if (unknown || !S_ISREG(st.st_mode)) {
+    reason = unknown ? std::strerror(errno) : NotRegularReason(st.st_mode);
     close(handle);
     handle = -1;
     return ENOTSUP;

@@ -436,9 +436,8 @@ s16 CopyCharAbove(Editor& ed) {
   FileRecord& f = ed.files.cur;
   if (f.lineNo <= 1 || f.lineCount == 0) return 0;
   FarPtr above = (f.lineNo > f.lineCount || !f.curNode) ? nodePrev(ed, f.sentinel) : nodePrev(ed, f.curNode);
-  std::vector<u8> text(LineMax);
-  u16 n = BufferText(ed, nodeText(ed, above), nodeLength(ed, above) & 0x7FFF, text.data(), f.pTabWidth);
-  if (n < f.column) return 0;
+  std::vector<u8> text = BufferedNodeText(ed, above);
+  if (text.size() < f.column) return 0;
   return TypeChar(ed, text[static_cast<std::size_t>(f.column - 1)]);
 }
 
@@ -596,37 +595,17 @@ s16 ToggleTabsExpand(Editor& ed) {
   ed.windows.allRows = 1;
   return 1;
 }
-s16 ToggleTabsOut(Editor& ed) {
-  ed.set.TabsOut = !ed.set.TabsOut;
+// A switch the status line shows.
+template <u8 Settings::*Field>
+s16 ToggleShownSetting(Editor& ed) {
+  ToggleSetting<Field>(ed);
+  ed.windows.statusRebuild = 1;
   return 1;
 }
 s16 ToggleInsert(Editor& ed) {
   ed.set.Insert = !ed.set.Insert;
   SetCursorShape(ed, 1);
   ed.windows.statusRebuild = 1;
-  return 1;
-}
-s16 ToggleIndent(Editor& ed) {
-  ed.set.Autoindent = !ed.set.Autoindent;
-  ed.windows.statusRebuild = 1;
-  return 1;
-}
-s16 ToggleWordwrap(Editor& ed) {
-  ed.set.Wordwrap = !ed.set.Wordwrap;
-  ed.windows.statusRebuild = 1;
-  return 1;
-}
-s16 ToggleShowChar(Editor& ed) {
-  ed.set.ShowCharValue = !ed.set.ShowCharValue;
-  ed.windows.statusRebuild = 1;
-  return 1;
-}
-s16 ToggleBackups(Editor& ed) {
-  ed.set.Backups = !ed.set.Backups;
-  return 1;
-}
-s16 ToggleEnterMatching(Editor& ed) {
-  ed.set.EnterMatching = !ed.set.EnterMatching;
   return 1;
 }
 s16 ToggleSwap(Editor& ed) {
@@ -653,11 +632,7 @@ s16 EraseDiskFile(Editor& ed) {
 
 void AddEditCommands(Editor& ed) {
   for (u8 b : {3, 4, 5, 6}) ed.commands[b] = CursorMove;
-  struct Entry {
-    u8 command;
-    Handler handler;
-  };
-  static const Entry table[] = {
+  AddCommands(ed, {
       {12, GotoLine},          {23, PrevPosition},     {28, WordLeft},
       {29, WordRight},         {30, AddLine},          {31, AlignLine},
       {32, BackSpace},         {33, DelCh},            {34, DelLine},
@@ -666,13 +641,16 @@ void AddEditCommands(Editor& ed) {
       {41, InsertLine},        {42, JoinLine},         {44, CReturn},
       {45, SplitLine},         {46, UnKill},           {70, ExitAndEditFile},
       {75, EraseDiskFile},     {101, SetPTabWidth},    {102, SetCTabWidth},
-      {103, TabLeft},          {104, TabRight},        {105, ToggleTabsOut},
-      {106, ToggleTabsExpand}, {110, ToggleBackups},   {111, ToggleEnterMatching},
-      {112, ToggleIndent},     {113, ToggleInsert},    {114, ToggleWordwrap},
-      {134, ToggleSmartTabs},  {152, GotoColumn},      {162, ToggleSwap},
-      {183, ToggleShowChar},   {195, ToggleVarTabs},
-  };
-  for (const Entry& e : table) ed.commands[e.command] = e.handler;
+      {103, TabLeft},          {104, TabRight},        {106, ToggleTabsExpand},
+      {113, ToggleInsert},     {134, ToggleSmartTabs}, {152, GotoColumn},
+      {162, ToggleSwap},       {195, ToggleVarTabs},
+      {105, ToggleSetting<&Settings::TabsOut>},
+      {110, ToggleSetting<&Settings::Backups>},
+      {111, ToggleSetting<&Settings::EnterMatching>},
+      {112, ToggleShownSetting<&Settings::Autoindent>},
+      {114, ToggleShownSetting<&Settings::Wordwrap>},
+      {183, ToggleShownSetting<&Settings::ShowCharValue>},
+  });
 }
 
 }  // namespace tavlo

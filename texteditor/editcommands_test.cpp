@@ -151,15 +151,7 @@ std::vector<Case> cases() {
 TEST(EditCommands, Table) {
   for (const Case& c : cases()) {
     TestEditor t;
-    t.open(c.name, {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
-    t.ed.files.cur.modified = 0;
-    c.setup(t.ed);
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
+    t.openAt(c.name, c.lines, c.line, c.column, c.setup);
     for (auto k : c.keys) t.term.script.push_back(k);
     s16 result = -1;
     for (const Step& s : c.steps) {

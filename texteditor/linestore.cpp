@@ -174,6 +174,12 @@ void LoadLine(Editor& ed) {
   }
 }
 
+std::vector<u8> BufferedNodeText(Editor& ed, FarPtr node) {
+  std::vector<u8> out(LineMax);
+  out.resize(BufferText(ed, nodeText(ed, node), nodeLength(ed, node) & 0x7FFF, out.data(), ed.files.cur.pTabWidth));
+  return out;
+}
+
 u16 BufferText(const Editor& ed, const u8* text, u16 length, u8* out, u16 tabWidth) {
   if (ed.set.TabsExpand) {
     // Cut at the buffer's end, an expanded line would lose the rest at its next store.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "texteditor/editor.h"
 
@@ -38,6 +39,8 @@ void LoadLine(Editor& ed);
 // The stored text as the buffer holds it (at most LineMax columns): tabs expanded when
 // TabsExpand is on and the whole line fits expanded, the bytes as stored otherwise.
 u16 BufferText(const Editor& ed, const u8* text, u16 length, u8* out, u16 tabWidth);
+// A stored line of the current file as the buffer would hold it.
+std::vector<u8> BufferedNodeText(Editor& ed, FarPtr node);
 FarPtr InsertNodeAfter(Editor& ed, u16 length, const u8* text, FileRecord& file);
 u8 InsertLineAfter(Editor& ed, u16 length, const u8* text);
 u8 InsertLineBefore(Editor& ed, u16 length, const u8* text);

@@ -12,6 +12,10 @@ constexpr u16 MacroTableSize = 4096;
 constexpr u16 RecordLimit = 500;
 constexpr u16 MacroEntryHeader = 6;  // length, key, prefix
 constexpr u16 ScrapKey = 0x7FFF;
+// The editor's state holds the tables at these sizes.
+static_assert(std::tuple_size_v<decltype(MacroState::UserMacros)> == MacroTableSize);
+static_assert(std::tuple_size_v<decltype(MacroState::playCode)> == MacroTableSize);
+static_assert(std::tuple_size_v<decltype(MacroState::recordCode)> == RecordLimit);
 
 // The built-in macros, searched behind the user's (^], Alt-F, Alt-P, Alt-Q, Alt-=).
 extern const u8 BuiltinMacros[];

@@ -51,15 +51,6 @@ struct MacroEditor : FileEditor {
   }
 };
 
-// A macro entry's bytes: length, key, prefix, code.
-std::vector<u8> entry(u16 key, std::vector<u8> code, u16 prefix = 0) {
-  auto n = static_cast<u16>(code.size());
-  std::vector<u8> e = {static_cast<u8>(n & 0xFF), static_cast<u8>(n >> 8), static_cast<u8>(key & 0xFF),
-                       static_cast<u8>(key >> 8),  static_cast<u8>(prefix & 0xFF), static_cast<u8>(prefix >> 8)};
-  e.insert(e.end(), code.begin(), code.end());
-  return e;
-}
-
 std::string bytes(const std::vector<u8>& v) { return std::string(v.begin(), v.end()); }
 const std::string Header("\xFF\xFFJUB\x12\x00", 7);
 
@@ -72,7 +63,7 @@ TEST(Macros, RecordAssignAndPlay) {
   EXPECT_TRUE(t.showed("Assign to what key: (<Enter> for scrap, <Esc> to cancel)"));
   EXPECT_EQ(t.text(), "ababab") << "typed while recording, then played twice";
   EXPECT_EQ(t.ed.keys.KeyTable[0x44], MacroKeyCommand);
-  EXPECT_EQ(t.table(), entry(0x44, {40, 'a', 40, 'b'}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a', 40, 'b'}));
   EXPECT_EQ(LookupMacro(t.ed, 0x44), 0);
 }
 
@@ -159,12 +150,7 @@ TEST(Macros, AMacroKeyWhilePlayingIsRefused) {
   MacroEditor t;
   // F11 plays a macro that presses F10, which has a macro of its own; the error box takes
   // its Esc from the macro, as every key wait does while a macro plays.
-  std::vector<u8> data = entry(0x44, {40, 'a'});
-  std::vector<u8> f11 = entry(0x85, {40, 'b', MacroKeyCommand, 118, 40, 'c'});
-  data.insert(data.end(), f11.begin(), f11.end());
-  std::copy(data.begin(), data.end(), t.ed.macros.UserMacros.begin());
-  t.ed.macros.MacroFree = static_cast<u16>(4096 - data.size());
-  t.ed.keys.KeyTable[0x44] = t.ed.keys.KeyTable[0x85] = MacroKeyCommand;
+  t.setMacros({{0x44, {40, 'a'}}, {0x85, {40, 'b', MacroKeyCommand, 118, 40, 'c'}}});
   t.keys({F11});
   t.run();
   EXPECT_EQ(t.text(), "bc") << "F10's macro did not start";
@@ -191,10 +177,7 @@ TEST(Macros, JumpsForwardAndBack) {
     t.ed.files.cur.column = c.column;
     t.ed.files.cur.cursorX = c.column;
     ASSERT_TRUE(MacroCodeSound(c.code.data(), c.code.size())) << c.what;
-    std::vector<u8> e = entry(0x44, c.code);
-    std::copy(e.begin(), e.end(), t.ed.macros.UserMacros.begin());
-    t.ed.macros.MacroFree = static_cast<u16>(4096 - e.size());
-    t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+    t.setMacros({{0x44, c.code}});
     t.keys({F10});
     t.run();
     EXPECT_EQ(t.text(), c.after) << c.what;
@@ -204,10 +187,7 @@ TEST(Macros, JumpsForwardAndBack) {
 
 TEST(Macros, PausedKeysComeFromTheKeyboardUntilEnter) {
   MacroEditor t;
-  std::vector<u8> e = entry(0x44, {40, 'a', 148, 40, 'c'});
-  std::copy(e.begin(), e.end(), t.ed.macros.UserMacros.begin());
-  t.ed.macros.MacroFree = static_cast<u16>(4096 - e.size());
-  t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+  t.setMacros({{0x44, {40, 'a', 148, 40, 'c'}}});
   t.keys({F10});
   t.type("b");
   t.keys({Enter});
@@ -221,7 +201,7 @@ TEST(Macros, AMenuUsedWhileRecordingRecordsTheChosenCommandOnly) {
   t.type("a");
   t.keys({Esc, letter('e'), letter('a'), CtrlM});  // the Editing menu's Addline
   t.run();
-  EXPECT_EQ(t.table(), entry(0x44, {40, 'a', 30}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a', 30}));
 }
 
 TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecording) {
@@ -284,8 +264,8 @@ TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
 TEST(Macros, DashLReadsAMacroFileAndDashERunsAScrapMacroAtStart) {
   ScratchDir dir("macrodash");
   dir.write("r.txt", "\r\n");
-  dir.write("keys.mac", Header + bytes(entry(0x44, {40, 'k'})));
-  dir.write("start.mac", Header + bytes(entry(ScrapKey, {40, 's'})));
+  dir.write("keys.mac", Header + bytes(macroEntry(0x44, {40, 'k'})));
+  dir.write("start.mac", Header + bytes(macroEntry(ScrapKey, {40, 's'})));
   EXPECT_EQ(runTavlo("-L" + dir.file("keys.mac") + " -E" + dir.file("start.mac") + " " + dir.file("r.txt"),
                      {F10, CtrlK, KeyS, F3}),
             0);
@@ -340,7 +320,7 @@ TEST(MacroFile, NoMacrosNothingWritten) {
 
 TEST(MacroFile, AOneByteEntryBindsItsKeyToTheCommand) {
   ScratchDir dir("macrobind");
-  dir.write("find.mac", Header + bytes(entry(0x44, {107})));
+  dir.write("find.mac", Header + bytes(macroEntry(0x44, {107})));
   MacroEditor t;
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("find.mac").c_str()), 1);
   EXPECT_EQ(t.ed.keys.KeyTable[0x44], 107);
@@ -352,7 +332,7 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
     std::string bytes;
     const char* message;  // nullptr: refused without a word
   };
-  std::string good = bytes(entry(0x44, {40, 'a'}));
+  std::string good = bytes(macroEntry(0x44, {40, 'a'}));
   const char* bad = "Bad macro or incorrect macro version.";
   const Case cases[] = {
       {"empty file", "", nullptr},
@@ -360,14 +340,14 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
       {"bad magic", std::string("\xFF\xFFJUC\x12\x00", 7) + good, bad},
       {"version 17", std::string("\xFF\xFFJUB\x11\x00", 7) + good, bad},
       {"4095 data bytes", Header + good + std::string(4095 - good.size(), '\x01'), "Invalid macro filesize."},
-      {"truncated entry", Header + good + bytes(entry(0x45, {40, 'a', 40, 'b'})).substr(0, 9), bad},
+      {"truncated entry", Header + good + bytes(macroEntry(0x45, {40, 'a', 40, 'b'})).substr(0, 9), bad},
       {"truncated header of an entry", Header + good + std::string("\x02\x00\x45", 3), bad},
-      {"command byte 250", Header + good + bytes(entry(0x45, {40, 'a', 250})), bad},
-      {"character cut off", Header + good + bytes(entry(0x45, {5, 40})), bad},
-      {"jump offset cut off", Header + good + bytes(entry(0x45, {5, 156, 2})), bad},
-      {"jump before the start", Header + good + bytes(entry(0x45, {5, 158, 0xFC, 0xFF})), bad},
-      {"jump past the end", Header + good + bytes(entry(0x45, {5, 158, 4, 0})), bad},
-      {"jump into an operand", Header + good + bytes(entry(0x45, {158, 3, 0, 40, 'a'})), bad},
+      {"command byte 250", Header + good + bytes(macroEntry(0x45, {40, 'a', 250})), bad},
+      {"character cut off", Header + good + bytes(macroEntry(0x45, {5, 40})), bad},
+      {"jump offset cut off", Header + good + bytes(macroEntry(0x45, {5, 156, 2})), bad},
+      {"jump before the start", Header + good + bytes(macroEntry(0x45, {5, 158, 0xFC, 0xFF})), bad},
+      {"jump past the end", Header + good + bytes(macroEntry(0x45, {5, 158, 4, 0})), bad},
+      {"jump into an operand", Header + good + bytes(macroEntry(0x45, {158, 3, 0, 40, 'a'})), bad},
   };
   ScratchDir dir("macrobad");
   for (const Case& c : cases) {
@@ -388,17 +368,17 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
 
 TEST(MacroFile, AnEndMarkEndsTheTable) {
   ScratchDir dir("macroend");
-  dir.write("end.mac", Header + bytes(entry(0x44, {40, 'a'})) + "\xFF\xFF" + bytes(entry(0x45, {40, 'b'})));
+  dir.write("end.mac", Header + bytes(macroEntry(0x44, {40, 'a'})) + "\xFF\xFF" + bytes(macroEntry(0x45, {40, 'b'})));
   MacroEditor t;
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("end.mac").c_str()), 1);
-  EXPECT_EQ(t.table(), entry(0x44, {40, 'a'}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a'}));
   EXPECT_EQ(t.ed.keys.KeyTable[0x45], NoCommand);
 }
 
 TEST(MacroFile, TheScrapFileOfDashE) {
   ScratchDir dir("macroscrap");
-  dir.write("run.mac", Header + bytes(entry(0x7FFF, {40, 'q', 40, 'r'})));
-  dir.write("long.mac", Header + bytes(entry(0x7FFF, {40, 'q', 40, 'r'})).substr(0, 8));
+  dir.write("run.mac", Header + bytes(macroEntry(0x7FFF, {40, 'q', 40, 'r'})));
+  dir.write("long.mac", Header + bytes(macroEntry(0x7FFF, {40, 'q', 40, 'r'})).substr(0, 8));
   {
     MacroEditor t;
     EXPECT_EQ(ReadScrapFile(t.ed, dir.file("run.mac").c_str()), 1);

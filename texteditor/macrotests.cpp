@@ -88,18 +88,13 @@ s16 MacroQuitFalse(Editor& ed) {
 }  // namespace
 
 void AddMacroTestCommands(Editor& ed) {
-  struct Entry {
-    u8 command;
-    Handler handler;
-  };
-  static const Entry table[] = {
+  AddCommands(ed, {
       {167, GotoIndent},     {168, InsertOn},       {169, AutoindentOn},    {170, WordwrapOn},
       {171, BeepOn},         {172, BeepOff},        {173, ScreenOn},        {174, ScreenOff},
       {175, SaveSettings},   {176, RestoreSettings}, {177, IsBegLine},      {178, IsEndLine},
       {179, IsEmptyLine},    {180, IsLastLine},     {181, IsFirstLine},
       {191, MacroQuitTrue},  {192, MacroQuitFalse}, {200, IsCursorChar},
-  };
-  for (const Entry& e : table) ed.commands[e.command] = e.handler;
+  });
 }
 
 }  // namespace tavlo

@@ -136,12 +136,7 @@ TEST(MacroTests, PlayedInMacros) {
     t.ed.set.Insert = 1;
     if (p.code.size() > 5 && p.code[4] == RestoreSettings) t.ed.set.Insert = 0;
     ASSERT_TRUE(MacroCodeSound(p.code.data(), p.code.size()));
-    auto n = static_cast<u16>(p.code.size());
-    std::vector<u8> entry = {static_cast<u8>(n), 0, 0x44, 0, 0, 0};
-    entry.insert(entry.end(), p.code.begin(), p.code.end());
-    std::copy(entry.begin(), entry.end(), t.ed.macros.UserMacros.begin());
-    t.ed.macros.MacroFree = static_cast<u16>(MacroTableSize - entry.size());
-    t.ed.keys.KeyTable[0x44] = MacroKeyCommand;
+    t.setMacros({{0x44, p.code}});
     t.term.script = {0x4400};  // F10
     for (int guard = 0; guard < 100 && (!t.term.script.empty() || t.ed.macros.playing); ++guard) {
       t.ed.loop.CommandByte = GetCommand(t.ed, 0);

@@ -569,35 +569,32 @@ std::uint32_t spareForList(Editor& ed) {
   return std::min<std::uint32_t>(largest - box, 65520);
 }
 
-}  // namespace
-
-bool PickScratchBuffer(Editor& ed, char* name) {
-  std::uint32_t size = spareForList(ed);
-  if (!size) return false;
-  FarPtr buffer = FarAlloc(ed.heap, size);
-  if (!buffer) return false;
-  MenuRecord r;
-  r.title = "Scratch Buffers";
-  r.x = 10;
-  r.y = 1;
-  r.wrap = 0;
-  int n = BuildFileList(ed, r, buffer, static_cast<u16>(size), ListOfScratchBuffers, name);
-  FarFree(ed.heap, buffer, size);
-  return n > 0;
-}
-
-s16 ListFiles(Editor& ed) {
+// The list of files or of scratch buffers in a pop-up, built in what the far heap can
+// spare: the chosen entry's number; 0 or less when none was chosen, none was there to
+// list or the heap had no room.
+int runFileList(Editor& ed, const char* title, FileListKind kind, char* name) {
   std::uint32_t size = spareForList(ed);
   if (!size) return 0;
   FarPtr buffer = FarAlloc(ed.heap, size);
   if (!buffer) return 0;
   MenuRecord r;
-  r.title = "File List";
+  r.title = title;
   r.x = 10;
   r.y = 1;
   r.wrap = 0;
-  int n = BuildFileList(ed, r, buffer, static_cast<u16>(size), ListOfFiles, nullptr);
+  int n = BuildFileList(ed, r, buffer, static_cast<u16>(size), kind, name);
   FarFree(ed.heap, buffer, size);
+  return n;
+}
+
+}  // namespace
+
+bool PickScratchBuffer(Editor& ed, char* name) {
+  return runFileList(ed, "Scratch Buffers", ListOfScratchBuffers, name) > 0;
+}
+
+s16 ListFiles(Editor& ed) {
+  int n = runFileList(ed, "File List", ListOfFiles, nullptr);
   if (n <= 0) return 0;
   if (n == 1) return 1;
   for (int i = 1; i < n; ++i)

@@ -16,15 +16,10 @@ using tavlo::TmuxServer;
 
 TEST(MenusTerminal, TheBarItsPullDownsAndTheAsciiChart) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("menus");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "menu.txt";
-  std::ofstream(file, std::ios::binary) << "xy\r\n";
-  fs::path status = dir / "status";
-
-  TmuxServer tmux;
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("menus", "menu.txt", "xy\r\n");
+  const fs::path &file = session.file, &status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start()) << tmux.screen();
 
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.waitFor(" File   Window   Block   Search   Print   Macro   Editing   Other   Quit")) << tmux.screen();
@@ -63,15 +58,10 @@ TEST(MenusTerminal, TheBarItsPullDownsAndTheAsciiChart) {
 
 TEST(MenusTerminal, ASearchAndReplaceFromTheMenuIsSaved) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("replace");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "pets.txt";
-  std::ofstream(file, std::ios::binary) << "a cat and a Cat\r\ncatalogue\r\nno pets\r\n";
-  fs::path status = dir / "status";
-
-  TmuxServer tmux;
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("replace", "pets.txt", "a cat and a Cat\r\ncatalogue\r\nno pets\r\n");
+  const fs::path &file = session.file, &status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start()) << tmux.screen();
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.waitFor(" File   Window")) << tmux.screen();
   tmux.keys("s");

@@ -19,14 +19,6 @@ namespace {
 
 bool blank(u8 c) { return c == ' ' || c == '\t'; }
 
-// A stored line as the line buffer would hold it.
-std::vector<u8> bufferedText(Editor& ed, FarPtr node) {
-  std::vector<u8> out(LineMax);
-  u16 n = BufferText(ed, nodeText(ed, node), nodeLength(ed, node) & 0x7FFF, out.data(), ed.files.cur.pTabWidth);
-  out.resize(n);
-  return out;
-}
-
 u16 firstNonblankOf(const std::vector<u8>& text) {
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!blank(text[i])) return static_cast<u16>(i + 1);
@@ -38,7 +30,7 @@ u16 firstNonblankOf(const std::vector<u8>& text) {
 int nextLineIndent(Editor& ed) {
   FileRecord& f = ed.files.cur;
   if (f.lineNo >= f.lineCount || !f.curNode) return -1;
-  return firstNonblankOf(bufferedText(ed, nodeNext(ed, f.curNode)));
+  return firstNonblankOf(BufferedNodeText(ed, nodeNext(ed, f.curNode)));
 }
 
 // Back to a line, the window row moved with it.
@@ -92,7 +84,7 @@ s16 MatchPair(Editor& ed) {
   // The text is walked line by line, as the buffer would hold each line.
   FarPtr node = f.curNode;
   u16 n = line;
-  std::vector<u8> text = bufferedText(ed, node);
+  std::vector<u8> text = BufferedNodeText(ed, node);
   int c = column;  // 1-based position in text
   auto step = [&](int direction) -> bool {
     c += direction;
@@ -100,7 +92,7 @@ s16 MatchPair(Editor& ed) {
       if (direction > 0 ? n >= f.lineCount : n <= 1) return false;
       node = direction > 0 ? nodeNext(ed, node) : nodePrev(ed, node);
       n = static_cast<u16>(n + direction);
-      text = bufferedText(ed, node);
+      text = BufferedNodeText(ed, node);
       c = direction > 0 ? 1 : static_cast<int>(text.size());
     }
     return true;

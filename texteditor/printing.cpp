@@ -295,15 +295,6 @@ s16 SetPrintDevice(Editor& ed) {
   return static_cast<s16>(choice);
 }
 
-s16 TogglePrintLineNumbers(Editor& ed) {
-  ed.set.PrintLineNumbers = !ed.set.PrintLineNumbers;
-  return 1;
-}
-s16 TogglePrintPause(Editor& ed) {
-  ed.set.PrintPause = !ed.set.PrintPause;
-  return 1;
-}
-
 }  // namespace
 
 void AddPrintCommands(Editor& ed) {
@@ -315,9 +306,9 @@ void AddPrintCommands(Editor& ed) {
   ed.commands[160] = SetPrintBottomMargin;
   ed.commands[161] = SetPrintTopMargin;
   ed.commands[184] = SetPrintDevice;
-  ed.commands[185] = TogglePrintLineNumbers;
+  ed.commands[185] = ToggleSetting<&Settings::PrintLineNumbers>;
   ed.commands[186] = SetPrintSpacing;
-  ed.commands[193] = TogglePrintPause;
+  ed.commands[193] = ToggleSetting<&Settings::PrintPause>;
 }
 
 }  // namespace tavlo

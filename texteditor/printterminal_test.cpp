@@ -14,16 +14,13 @@ namespace {
 
 TEST(Terminal, PrintAllFromTheMenuRunsThePrintCommand) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("printterm");
+  tavlo::TerminalSession session("printterm", "letter.txt", "Dear reader,\r\n\r\nhello.\r\n");
+  const tavlo::ScratchDir& scratch = session.scratch;
+  tavlo::TmuxServer& tmux = session.tmux;
   std::filesystem::create_directories(scratch.path / "bin");
   scratch.write("bin/lp", "#!/bin/sh\ncat > \"$(dirname \"$0\")/../printed\"\necho request id is lp-1\n");
   chmod(scratch.file("bin/lp").c_str(), 0755);
-  std::filesystem::path file = scratch.path / "letter.txt";
-  std::ofstream(file, std::ios::binary) << "Dear reader,\r\n\r\nhello.\r\n";
-
-  tavlo::TmuxServer tmux("tavlo_print_test");
-  ASSERT_TRUE(tmux.startTavlo(file.string(), scratch.path.string(), "PATH=" + scratch.file("bin") + ":$PATH "));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  ASSERT_TRUE(session.start("PATH=" + scratch.file("bin") + ":$PATH ")) << tmux.screen();
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.waitFor(" Print ")) << tmux.screen();
   tmux.keys("p");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "texteditor/block.h"
+#include "texteditor/commands.h"
 #include "texteditor/editcommands.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
@@ -360,16 +361,11 @@ s16 DelScratch(Editor& ed) {
 }  // namespace
 
 void AddScratchCommands(Editor& ed) {
-  struct Entry {
-    u8 command;
-    Handler handler;
-  };
-  static const Entry table[] = {
+  AddCommands(ed, {
       {47, AppendScratch}, {48, Copy},         {49, CopyBlock},     {50, Cut},
       {51, DelBlock},      {53, GetScratch},   {59, MoveBlock},     {60, Paste},
       {63, StoreScratch},  {140, CopyOverBlock}, {141, PasteOver},  {194, DelScratch},
-  };
-  for (const Entry& e : table) ed.commands[e.command] = e.handler;
+  });
 }
 
 }  // namespace tavlo

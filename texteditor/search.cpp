@@ -7,6 +7,7 @@
 #include <string>
 
 #include "texteditor/block.h"
+#include "texteditor/commands.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/linechars.h"
 #include "texteditor/linestore.h"
@@ -407,16 +408,11 @@ s16 RepeatFind(Editor& ed) {
   return SearchOnce(ed, 1, true);
 }
 
-s16 ToggleCenterFinds(Editor& ed) {
-  ed.set.CenterFinds = !ed.set.CenterFinds;
-  return 1;
-}
-
 void AddSearchCommands(Editor& ed) {
   ed.commands[107] = Find;
   ed.commands[108] = Replace;
   ed.commands[109] = RepeatFind;
-  ed.commands[201] = ToggleCenterFinds;
+  ed.commands[201] = ToggleSetting<&Settings::CenterFinds>;
 }
 
 }  // namespace tavlo

@@ -63,16 +63,10 @@ TEST(Search, FindOptionMatrix) {
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestEditor t;
-    u16 id = t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
+    u16 id = t.openAt("notes", c.lines, c.line, c.column);
     if (c.marks.type != 4)
       t.ed.block = BlockState{id, c.marks.beginLine, c.marks.beginColumn, c.marks.endLine, c.marks.endColumn,
                               c.marks.type, 0, 0, 1};
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
     for (KeyWord w : typedAnswer(c.text)) t.term.script.push_back(w);
     t.term.script.push_back(CtrlY);
     for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
@@ -126,13 +120,7 @@ TEST(Search, ReplaceLoop) {
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestEditor t;
-    t.open("notes", {});
-    for (const std::string& l : c.lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
-    GotoLineNo(t.ed, c.line);
-    SetColumn(t.ed, c.column);
+    t.openAt("notes", c.lines, c.line, c.column);
     std::string message;
     t.term.beforeKey = [&](textscreen::HeadlessTerminal&, const textscreen::TextScreen& s) {
       message = textscreen::rowText(s, 0);

@@ -20,23 +20,18 @@ const std::string Text = "alpha\r\nbeta\r\n";
 
 // The editor started on a file of Text with its first screen settled; the screen with
 // its colours.
-struct ShellRun {
-  tavlo::ScratchDir scratch;
-  fs::path file;
-  TmuxServer tmux;
+struct ShellRun : tavlo::TerminalSession {
   std::string first;
   // interpreter, when given, is the text of a script that becomes COMSPEC.
   ShellRun(const std::string& tag, std::string before, const std::string& interpreter = "")
-      : scratch(tag), file(scratch.path / "shell.txt"), tmux("tavlo_" + tag) {
-    std::ofstream(file, std::ios::binary) << Text;
+      : TerminalSession(tag, "shell.txt", Text) {
     if (!interpreter.empty()) {
       fs::path script = scratch.path / "interpreter";
       std::ofstream(script, std::ios::binary) << interpreter;
       fs::permissions(script, fs::perms::owner_all);
       before += "export COMSPEC=" + script.string() + "; ";
     }
-    started = tmux.startTavlo(file.string(), scratch.path.string(), before) && tmux.waitFor("<*** End of File ***>") &&
-              tmux.waitForCursor("0,1");
+    started = start(before) && tmux.waitForCursor("0,1");
     first = cells();
   }
   bool started = false;
@@ -45,7 +40,7 @@ struct ShellRun {
   bool sameAsFirst() {
     return tavlo::waitUntil([&] { return cells() == first && tmux.cursor() == "0,1\n"; });
   }
-  std::string status() { return tavlo::waitForLine((scratch.path / "status").string()); }
+  std::string exitStatus() { return tavlo::waitForLine(status.string()); }
 };
 
 TEST(TerminalShell, ACommandsOutputTheKeyWaitAndTheEditorBack) {
@@ -64,7 +59,7 @@ TEST(TerminalShell, ACommandsOutputTheKeyWaitAndTheEditorBack) {
   run.tmux.keys("C-k s");
   ASSERT_TRUE(tavlo::waitUntil([&] { return tavlo::readWhole(run.file.string()) == Text; }));
   run.tmux.keys("F3");
-  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.tmux.screen();
   EXPECT_EQ(tavlo::readWhole(run.file.string()), Text) << "the text unchanged byte for byte";
 }
 
@@ -84,7 +79,7 @@ TEST(TerminalShell, AnInteractiveShellLeftWithExit) {
   run.tmux.keys("Down");
   ASSERT_TRUE(run.tmux.waitFor("L 2 ")) << run.tmux.screen();
   run.tmux.keys("F3");
-  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.tmux.screen();
 }
 
 TEST(TerminalShell, CtrlCEndsTheChildAndNotTheEditor) {
@@ -102,7 +97,7 @@ TEST(TerminalShell, CtrlCEndsTheChildAndNotTheEditor) {
   run.tmux.keys("Space");
   EXPECT_TRUE(run.sameAsFirst()) << run.cells();
   run.tmux.keys("F3");
-  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.tmux.screen();
 }
 
 TEST(TerminalShell, AChildKilledInRawModeLeavesTheUserModesForTheNext) {
@@ -126,7 +121,7 @@ TEST(TerminalShell, AChildKilledInRawModeLeavesTheUserModesForTheNext) {
   run.tmux.keys("Space");
   EXPECT_TRUE(run.sameAsFirst()) << run.cells();
   run.tmux.keys("F3");
-  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.tmux.screen();
 }
 
 TEST(TerminalShell, AProgramThatCannotRunGivesTheErrorBox) {
@@ -142,7 +137,7 @@ TEST(TerminalShell, AProgramThatCannotRunGivesTheErrorBox) {
   run.tmux.keys("Down");
   ASSERT_TRUE(run.tmux.waitFor("L 2 ")) << run.tmux.screen();
   run.tmux.keys("F3");
-  EXPECT_EQ(run.status(), "0\n") << run.tmux.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.tmux.screen();
 }
 
 }  // namespace

@@ -18,23 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(TerminalSave, OpenEditSaveAndQuit) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("save");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "notes.txt";
-  std::ofstream(file, std::ios::binary) << "first\nsecond\n";
+  tavlo::TerminalSession session("save", "notes.txt", "first\nsecond\n");
+  const fs::path &dir = session.scratch.path, &file = session.file, &status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
   chmod(file.c_str(), 0640);
-  fs::path status = dir / "status";
-
-  tavlo::TmuxServer tmux("tavlo_save");
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  ASSERT_TRUE(session.start()) << tmux.screen();
 
   tmux.keys("End");
   tmux.keys("-l ' one'");
@@ -44,9 +34,9 @@ TEST(TerminalSave, OpenEditSaveAndQuit) {
   tmux.keys("C-k s");
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::string expected = "first one\r\ninserted\r\nsecond\r\n";
-  while (readAll(file) != expected && std::chrono::steady_clock::now() < until)
+  while (tavlo::readWhole(file) != expected && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(readAll(file), expected) << tmux.screen();
+  EXPECT_EQ(tavlo::readWhole(file), expected) << tmux.screen();
   struct stat st {};
   stat(file.c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the permissions stay";
@@ -57,8 +47,8 @@ TEST(TerminalSave, OpenEditSaveAndQuit) {
   ASSERT_TRUE(tmux.waitFor("Lose changes?")) << tmux.screen();
   tmux.keys("y");
   EXPECT_EQ(tavlo::waitForLine(status), "0\n") << tmux.screen();
-  EXPECT_EQ(readAll(file), expected);
-  EXPECT_EQ(readAll(dir / "stderr"), "");
+  EXPECT_EQ(tavlo::readWhole(file), expected);
+  EXPECT_EQ(tavlo::readWhole(dir / "stderr"), "");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 3u) << "the file, the status and the error output: no temporary file";

@@ -2,7 +2,9 @@
 // key tables and one window, with files made from lines given in the test.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "texteditor/editor.h"
 #include "texteditor/keytables.h"
 #include "texteditor/linestore.h"
+#include "texteditor/macros.h"
 #include "texteditor/records.h"
 #include "texteditor/screen.h"
 #include "texteditor/windows.h"
@@ -25,6 +28,15 @@ inline std::vector<textscreen::KeyWord> typedAnswer(const std::string& text) {
   for (char c : text) v.push_back(textscreen::typedCharWord(static_cast<u8>(c)));
   v.push_back(textscreen::keys::Enter);
   return v;
+}
+
+// A macro table entry's bytes: length, key, prefix, code.
+inline std::vector<u8> macroEntry(u16 key, const std::vector<u8>& code, u16 prefix = 0) {
+  auto n = static_cast<u16>(code.size());
+  std::vector<u8> e = {static_cast<u8>(n & 0xFF), static_cast<u8>(n >> 8), static_cast<u8>(key & 0xFF),
+                       static_cast<u8>(key >> 8),  static_cast<u8>(prefix & 0xFF), static_cast<u8>(prefix >> 8)};
+  e.insert(e.end(), code.begin(), code.end());
+  return e;
 }
 
 struct TestEditor {
@@ -62,17 +74,37 @@ struct TestEditor {
     return id;
   }
 
-  // A file of these lines (any bytes), cursor at line and column.
-  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1) {
+  // A file of these lines (any bytes), cursor at line and column; before, when given,
+  // runs once the lines are stored and before the cursor line is loaded (settings that
+  // change how a line is loaded, such as TabsExpand, take effect then).
+  u16 openAt(const char* name, const std::vector<std::string>& lines, u16 lineNo = 1, u16 column = 1,
+             const std::function<void(Editor&)>& before = {}) {
     u16 id = open(name, {});
     for (const std::string& l : lines) {
       InsertLineAfter(ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
       StepNext(ed);
     }
     ed.files.cur.modified = 0;
+    if (before) before(ed);
     GotoLineNo(ed, lineNo);
     SetColumn(ed, column);
     return id;
+  }
+
+  struct Macro {
+    u16 key;  // a key without prefix, below KeyTable's size
+    std::vector<u8> code;
+  };
+  // The macro table holds these macros alone, each played by its key.
+  void setMacros(const std::vector<Macro>& macros) {
+    std::vector<u8> table;
+    for (const Macro& m : macros) {
+      std::vector<u8> e = macroEntry(m.key, m.code);
+      table.insert(table.end(), e.begin(), e.end());
+      ed.keys.KeyTable[m.key] = MacroKeyCommand;
+    }
+    std::copy(table.begin(), table.end(), ed.macros.UserMacros.begin());
+    ed.macros.MacroFree = static_cast<u16>(MacroTableSize - table.size());
   }
 
   std::string line() const { return std::string(ed.line.text.begin(), ed.line.text.begin() + ed.line.length); }

@@ -21,16 +21,10 @@ using tavlo::TmuxServer;
 
 TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("tmux");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "shown.txt";
-  std::ofstream(file, std::ios::binary) << "first line\r\nbox \xB3 and face \x01 here\nthird\n";
-  fs::path status = dir / "status";
-
-  TmuxServer tmux;
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
-
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("tmux", "shown.txt", "first line\r\nbox \xB3 and face \x01 here\nthird\n");
+  const fs::path &dir = session.scratch.path, &status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start()) << tmux.screen();
   std::string s = tmux.screen();
   EXPECT_NE(s.find("L 1       C 1"), std::string::npos) << s;
   EXPECT_NE(s.find("first line"), std::string::npos);

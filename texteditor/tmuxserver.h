@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "texteditor/filetestfixture.h"
+
 namespace tavlo {
 
 inline std::string captureOutput(const std::string& command) {
@@ -95,5 +97,23 @@ inline std::string waitForLine(const std::string& file) {
   });
   return text;
 }
+
+// A terminal test's stage: a scratch directory of its own holding the file with the given
+// text, and a tmux server of its own to run the editor on it.
+struct TerminalSession {
+  ScratchDir scratch;
+  std::filesystem::path file;
+  std::filesystem::path status;  // the editor's exit status, once it has ended
+  TmuxServer tmux;
+  TerminalSession(const std::string& tag, const std::string& name, const std::string& text)
+      : scratch(tag), file(scratch.path / name), status(scratch.path / "status"), tmux("tavlo_" + tag) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  // Starts the editor on the file (before runs first in the same shell) and waits for its
+  // first screen; whether it came.
+  bool start(const std::string& before = "") {
+    return tmux.startTavlo(file.string(), scratch.path.string(), before) && tmux.waitFor("<*** End of File ***>");
+  }
+};
 
 }  // namespace tavlo

@@ -464,12 +464,7 @@ TEST(Scrolling, PagesLinesAndRows) {
     TestEditor t;
     std::vector<std::string> lines;
     for (int i = 1; i <= 40; ++i) lines.push_back(std::to_string(i));
-    t.open("A.TXT", {});
-    for (const std::string& l : lines) {
-      InsertLineAfter(t.ed, static_cast<u16>(l.size()), reinterpret_cast<const u8*>(l.data()));
-      StepNext(t.ed);
-    }
-    GotoLineNo(t.ed, c.line);
+    t.openAt("A.TXT", lines, c.line);
     t.ed.files.cur.cursorRow = c.row;
     EXPECT_EQ(Dispatch(t.ed, c.command), c.result) << c.what;
     EXPECT_EQ(t.ed.files.cur.lineNo, c.lineAfter) << c.what;

@@ -29,15 +29,10 @@ std::vector<std::string> lines(const std::string& screen) {
 
 TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("windows");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "two.txt";
-  std::ofstream(file, std::ios::binary) << "alpha\r\nbeta\r\n";
-  fs::path status = dir / "status";
-
-  tavlo::TmuxServer tmux("tavlo_windows");
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string()));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("windows", "two.txt", "alpha\r\nbeta\r\n");
+  const fs::path &dir = session.scratch.path, &file = session.file, &status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start()) << tmux.screen();
 
   tmux.keys("C-o h");  // split: the new lower window is current
   ASSERT_TRUE(tmux.waitFor("L 1       C 1")) << tmux.screen();
@@ -76,15 +71,10 @@ TEST(TerminalWindows, SplitSwitchTypeInBothAndQuit) {
 
 TEST(TerminalWindows, TheUserScreenIsShownUntilAKey) {
   if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  tavlo::ScratchDir scratch("userscreen");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "one.txt";
-  std::ofstream(file, std::ios::binary) << "text\r\n";
-  fs::path status = dir / "status";
-
-  tavlo::TmuxServer tmux("tavlo_userscreen");
-  ASSERT_TRUE(tmux.startTavlo(file.string(), dir.string(), "echo THE-USERS-OWN-SCREEN; "));
-  ASSERT_TRUE(tmux.waitFor("<*** End of File ***>")) << tmux.screen();
+  tavlo::TerminalSession session("userscreen", "one.txt", "text\r\n");
+  const fs::path& status = session.status;
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(session.start("echo THE-USERS-OWN-SCREEN; ")) << tmux.screen();
   EXPECT_EQ(tmux.screen().find("THE-USERS-OWN-SCREEN"), std::string::npos);
   tmux.keys("M-F10");
   ASSERT_TRUE(tmux.waitFor("THE-USERS-OWN-SCREEN")) << tmux.screen();

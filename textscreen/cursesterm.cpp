@@ -96,13 +96,23 @@ void cellStyle(std::uint8_t attr, attr_t& a, short& pair) {
   if ((fg & 7) == 1 && !(bg & 7)) a |= A_UNDERLINE;
 }
 
+// A string capability of the terminal, or null where it has none.
+const char* capability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  return s && s != reinterpret_cast<char*>(-1) ? s : nullptr;
+}
+
+void putCapability(const char* name) {
+  if (const char* s = capability(name)) putp(s);
+}
+
 // A terminal that can set its cursor's style (the Ss capability) shows an underline or a
 // block as the editor asks; others keep their own cursor.
 void setCursorStyle(CursorLook look) {
   if (look == CursorLook::Hidden || look == gTerm.style) return;
   gTerm.style = look;
-  char* ss = tigetstr(const_cast<char*>("Ss"));
-  if (!ss || ss == reinterpret_cast<char*>(-1)) return;
+  const char* ss = capability("Ss");
+  if (!ss) return;
   putp(tiparm(ss, look == CursorLook::Block ? 2 : 4));
   fflush(stdout);
 }
@@ -110,8 +120,7 @@ void setCursorStyle(CursorLook look) {
 void restoreCursorStyle() {
   if (gTerm.style == CursorLook::Hidden) return;
   gTerm.style = CursorLook::Hidden;
-  char* se = tigetstr(const_cast<char*>("Se"));
-  if (se && se != reinterpret_cast<char*>(-1)) putp(se);
+  putCapability("Se");
   fflush(stdout);
 }
 
@@ -261,14 +270,8 @@ void resume(void*) {
   reset_prog_mode();
   editorTermios();
   // A child program may have switched the keypad back to numeric mode.
-  const char* smkx = tigetstr(const_cast<char*>("smkx"));
-  if (smkx && smkx != reinterpret_cast<char*>(-1)) putp(smkx);
+  putCapability("smkx");
   refresh();
-}
-
-void putCapability(const char* name) {
-  const char* s = tigetstr(const_cast<char*>(name));
-  if (s && s != reinterpret_cast<char*>(-1)) putp(s);
 }
 
 void userClear(void*) {
@@ -279,8 +282,7 @@ void userClear(void*) {
 void userWrite(void*, const char* text, bool lastRow) {
   if (lastRow) {
     std::fputs("\r\n", stdout);
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    if (cup && cup != reinterpret_cast<char*>(-1)) putp(tiparm(cup, LINES - 1, 0));
+    if (const char* cup = capability("cup")) putp(tiparm(cup, LINES - 1, 0));
   }
   std::fputs(text, stdout);
   std::fflush(stdout);
@@ -294,9 +296,8 @@ void userModes(void*) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &old);
-  if (tcgetpgrp(STDIN_FILENO) != getpgrp() && tcsetpgrp(STDIN_FILENO, getpgrp()) != 0) {
-    // Not the terminal's controlling process: the foreground stays as it is.
-  }
+  // Where the editor is not the terminal's controlling process the foreground stays as it is.
+  if (tcgetpgrp(STDIN_FILENO) != getpgrp()) tcsetpgrp(STDIN_FILENO, getpgrp());
   sigaction(SIGTTOU, &old, nullptr);
   reset_shell_mode();
 }
@@ -320,8 +321,7 @@ bool openTerminal(TextBackend& b, std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);  // sends the terminal's keypad-transmit string
-  const char* smkx = tigetstr(const_cast<char*>("smkx"));
-  if (smkx && smkx != reinterpret_cast<char*>(-1)) putp(smkx);
+  putCapability("smkx");
   initPairs();
   editorTermios();
   def_prog_mode();
@@ -360,8 +360,7 @@ void closeTerminal() {
   if (!gTerm.open) return;
   restoreCursorStyle();
   gTerm.open = false;
-  const char* rmkx = tigetstr(const_cast<char*>("rmkx"));
-  if (rmkx && rmkx != reinterpret_cast<char*>(-1)) putp(rmkx);
+  putCapability("rmkx");
   endwin();
   delscreen(gTerm.screen);
   gTerm.screen = nullptr;
