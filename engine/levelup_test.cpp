@@ -119,6 +119,45 @@ TEST(Levelup, AShortFileStopsRaisingTheLevel) {
   EXPECT_EQ(roster[0].level, 1);
 }
 
+TEST(Levelup, ALineTooLongForItsBufferIsRefused) {
+  struct {
+    const char* what;
+    int line;      // 1-based line of the statistics file made longer
+    int length;    // its new length
+    bool atload;   // refused by the roster load, else by the level-up to level 2
+  } cases[] = {
+      {"header of 97 characters", 2, 97, false},
+      {"header of 98 characters", 2, 98, true},
+      {"level-up line of 109 characters", 4, 109, false},
+      {"level-up line of 110 characters", 4, 110, false},
+  };
+  for (auto& c : cases) {
+    ingamedir game{"leveluplong"};
+    freshengine();
+    game.dir.write("PARTY.DAT", fixtures::partyfile({{"A.CHR", "A.CR2", "A.DAT"}}));
+    std::istringstream in(fixtures::statsfile({"Anna", {0, 40, 10, 1, 1, 1, 1, 1, 1, 1, 1, 1}}));
+    std::string text, line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (n == c.line) line.resize(static_cast<std::size_t>(c.length), ' ');
+      text += line + "\r\n";
+    }
+    game.dir.write("A.DAT", text);
+    std::string load = fatalmessage(loadroster);
+    std::string level = load.empty() ? fatalmessage([] { levelup(0); }) : "";
+    std::string expected = "A.DAT: line " + std::to_string(c.line) + " is longer than ";
+    bool refused = c.length >= (c.line == 2 && c.atload ? 98 : 110);
+    if (c.atload) {
+      EXPECT_EQ(load.rfind(expected + "97 characters", 0), 0u) << c.what << ": " << load;
+    } else if (refused) {
+      EXPECT_EQ(level.rfind(expected + "109 characters", 0), 0u) << c.what << ": " << level;
+    } else {
+      EXPECT_EQ(load + level, "") << c.what;
+      EXPECT_EQ(roster[0].level, 2) << c.what;
+    }
+  }
+}
+
 TEST(RandomMember, ChoosesOnlyTheLiving) {
   struct {
     const char* what;

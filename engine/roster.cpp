@@ -1,6 +1,7 @@
 // loadroster, addcharacter and calcstats.
 #include "engine/roster.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -42,14 +43,26 @@ std::string token(dostext& f, std::size_t size) {
 
 std::int32_t number(dostext& f) { return decimal(token(f, 120).c_str()); }
 
+// Skips a line through a buffer of max + 1 bytes. A longer line would be read as two and
+// put every later line out of step, so it is refused, naming the file and the line.
+void skipstatsline(dostext& f, std::size_t max) {
+  std::size_t start = f.pos;
+  skipline(f, max);
+  bool whole = f.pos >= f.text.size() || (f.pos > start && f.text[f.pos - 1] == '\n');
+  if (whole) return;
+  auto line = std::count(f.text.begin(), f.text.begin() + static_cast<std::ptrdiff_t>(start), '\n') + 1;
+  fatal(f.name + ": line " + std::to_string(line) + " is longer than " + std::to_string(max - 1) +
+        " characters");
+}
+
 void readstats(const std::string& file, character& c) {
   std::optional<dostext> s = opendostext(file);
   if (!s) fatal("Could not open character DAT file.");
   std::string name = token(*s, sizeof c.name);
   std::memset(c.name, 0, sizeof c.name);
   std::memcpy(c.name, name.data(), name.size());
-  skipline(*s, statsline);
-  skipline(*s, statsline);
+  skipstatsline(*s, statsline);
+  skipstatsline(*s, statsline);
   c.xp = number(*s);
   c.curhp = c.maxhp = number(*s);
   c.curmp = c.maxmp = number(*s);
@@ -145,10 +158,10 @@ bool levelup(int c) {
   }
   std::optional<dostext> s = opendostext(file);
   if (!s) fatal("Could not open character DAT file.");
-  skipline(*s, levelline);
-  skipline(*s, levelline);
+  skipstatsline(*s, levelline);
+  skipstatsline(*s, levelline);
   std::int32_t level = ch.level + 1;
-  for (std::int32_t i = 0; i < level && s->pos < s->text.size(); ++i) skipline(*s, levelline);
+  for (std::int32_t i = 0; i < level && s->pos < s->text.size(); ++i) skipstatsline(*s, levelline);
   char threshold[120] = {};
   if (!readtoken(*s, threshold, sizeof threshold)) {
     // No line for this level: the level stays and no threshold is left to cross, so the
