@@ -310,6 +310,10 @@ TEST(Screenshot, NumbersRunFrom0To255AndWrapOverTheOldFiles) {
   ASSERT_TRUE(screenshot());
   EXPECT_GT(fs::file_size(game.dir.file("0.pcx")), 900u);
   EXPECT_FALSE(fs::exists(game.dir.file("0.PCX")));
+  // A new picture is readable by everyone the umask allows, as a file the game wrote.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(game.dir.file("1.PCX")).permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
 TEST(Screenshot, AFailedWriteLeavesNoHalfFileAndTheGameGoesOn) {

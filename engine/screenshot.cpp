@@ -1,6 +1,7 @@
 // The F10 screenshot: the shown frame read back from the screen, encoded as a PCX file.
 #include "engine/screenshot.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,11 +21,17 @@ std::uint8_t shotnumber = 0;
 namespace {
 
 // The new file is written whole beside the old one under a name of its own and renamed
-// over it last, so a full disk or a failed write leaves no half picture behind.
+// over it last, so a full disk or a failed write leaves no half picture behind. It gets
+// the old file's mode, or a new file's.
 bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::string temp = path + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
+  struct stat old {};
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+  ::fchmod(fd, mode);
   FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     ::close(fd);

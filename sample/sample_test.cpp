@@ -225,11 +225,12 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
   scratch.write("input.txt",
                 "150 down 68\n151 up 68\n"                                         // 0.PCX: the title
                 "200 down 72\n210 up 72\n230 down 28\n240 up 28\n280 shot " + scratch.file("chest.png") +
-                "\n320 down 28\n330 up 28\n"
+                "\n290 down 68\n291 up 68\n"                                      // 1.PCX: the tonic
+                "320 down 28\n330 up 28\n"
                 "400 down 80\n410 up 80\n430 down 28\n440 up 28\n480 shot " + scratch.file("spring.png") +
                 "\n520 down 28\n530 up 28\n"
                 "600 down 77\n610 up 77\n630 down 28\n640 up 28\n680 shot " + scratch.file("lair.png") +
-                "\n770 down 68\n771 up 68\n"                                      // 1.PCX: the fight
+                "\n770 down 68\n771 up 68\n"                                      // 2.PCX: the fight
                 "1000 shot " + scratch.file("after.png") + "\n1010 end\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
@@ -257,18 +258,34 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
     kolma::pcxdecodeflat(pcx, pixels.data(), pixels.size(), 0);
     return pixels;
   };
-  std::vector<std::uint8_t> title, fight, card, strip;
+  std::vector<std::uint8_t> title, chest, fight, card, strip, icons;
   try {
     title = picture("0.PCX", 320, 200);
-    fight = picture("1.PCX", 320, 200);
+    chest = picture("1.PCX", 320, 200);
+    fight = picture("2.PCX", 320, 200);
     card = picture("CAVETITL.PCX", 128, 40);
   } catch (const kolma::FatalExit& e) {
     ADD_FAILURE() << e.message;
   }
   strip = dosfile::readall("SLIME.RAW").value_or(std::vector<std::uint8_t>{});
+  icons = dosfile::readall("ITEMICON.DAT").value_or(std::vector<std::uint8_t>{});
   (void)::chdir(previous.c_str());
   ASSERT_EQ(title.size(), 64000u);
+  ASSERT_EQ(chest.size(), 64000u);
   ASSERT_EQ(fight.size(), 64000u);
+  // "Tonic Procured!" in the small font's colour 31 on the row of the notice's text, and
+  // the tonic's icon (the file's second) below it, at (168, 110) of the screen buffer.
+  int ink = 0;
+  for (int x = 0; x < 320; ++x) ink += chest[static_cast<std::size_t>((100 - 16 + 3) * 320 + x)] == 31;
+  EXPECT_GT(ink, 15);
+  ASSERT_GE(icons.size(), 1u + 2 * 256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t v = icons[static_cast<std::size_t>(1 + 256 + y * 16 + x)];
+      if (v) {
+        ASSERT_EQ(chest[static_cast<std::size_t>((110 - 16 + y) * 320 + 168 - 16 + x)], v) << x << "," << y;
+      }
+    }
   // The card's rim, where no text goes, at its place in the view (96, 24).
   EXPECT_EQ(title[24 * 320 + 96], card[0]);
   EXPECT_EQ(title[63 * 320 + 223], card[39 * 128 + 127]);
