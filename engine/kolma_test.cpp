@@ -108,6 +108,18 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
   }
 }
 
+// The fonts and the box picture are read before the banner is printed.
+TEST(Kolma, AGameWithoutAFontOrItsBoxEndsBeforeTheBanner) {
+  for (const char* file : {"SMALL.FNT", "MAIN.FNT", "BOX.RAW"}) {
+    fixtures::gamedir dir("nofont");
+    fixtures::writeminimalgame(dir.path);
+    fs::remove(dir.file(file));
+    outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
+    EXPECT_EQ(o.status, 255) << file;
+    EXPECT_EQ(o.output, std::string("FATAL ERROR: Could not open ") + file + ". \n");
+  }
+}
+
 TEST(Kolma, AMissingJoystickIsReportedAndTheGameGoesOn) {
   fixtures::gamedir dir("joystick");
   fixtures::writeminimalgame(dir.path, {{"sounddevice", "3"}, {"joystick", "1"}});
