@@ -78,6 +78,7 @@ constexpr builtroutine built[] = {
     {8, alterbtileroutine},           // ALTERBTILE
     {11, playmusicroutine},           // PLAYMUSIC
     {12, stopmusicroutine},           // STOPMUSIC
+    {14, alterparallaxroutine},       // ALTERPARALLAX
     {15, fadeinroutine},              // FADEIN
     {16, fadeoutroutine},             // FADEOUT
     {23, chaineventroutine},          // CHAINEVENT

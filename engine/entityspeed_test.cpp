@@ -5,24 +5,19 @@
 namespace kolma {
 namespace {
 
-TEST(EntityFrame, FacingWalkPhaseAndSpecialFrame) {
-  struct { int facing, moving, walkframe, special, frame; } cases[] = {
-      {0, 0, 0, 0, 0},    {1, 0, 30, 0, 5},   {2, 0, 0, 0, 10},  {3, 0, 65, 0, 15},
-      {3, 4, 65, 0, 19},  {0, 1, 10, 0, 0},   {0, 1, 11, 0, 1},  {0, 1, 20, 0, 1},
-      {0, 1, 21, 0, 2},   {0, 1, 31, 0, 1},   {0, 1, 41, 0, 0},  {0, 1, 51, 0, 3},
-      {0, 1, 61, 0, 4},   {0, 1, 71, 0, 3},   {0, 1, 79, 0, 3},  {2, 3, 25, 7, 7},
-      {1, 0, 0, 7, 7},
-  };
-  for (auto c : cases) {
-    entity& e = entityslots[7];
-    e = entity{};
-    e.facing = static_cast<std::uint8_t>(c.facing);
-    e.moving = static_cast<std::uint8_t>(c.moving);
-    e.walkframe = static_cast<std::uint8_t>(c.walkframe);
-    e.specialframe = static_cast<std::uint8_t>(c.special);
-    EXPECT_EQ(entityframe(7), c.frame) << "facing " << c.facing << " moving " << c.moving
-                                       << " walkframe " << c.walkframe;
-  }
+// The frame rule itself is spriteframe's; here the slot's own fields reach it.
+TEST(EntityFrame, TheSlotsFieldsChooseTheFrame) {
+  entity& e = entityslots[7];
+  e = entity{};
+  e.facing = 3, e.walkframe = 65;
+  EXPECT_EQ(entityframe(7), 15);
+  e.moving = 4;
+  EXPECT_EQ(entityframe(7), 19);
+  e.specialframe = 7;
+  EXPECT_EQ(entityframe(7), 7);
+  EXPECT_EQ(entityframe(101), 0);
+  EXPECT_EQ(entityframe(-1), 0);
+  e = entity{};
 }
 
 int updates = 0;

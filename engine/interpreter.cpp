@@ -268,6 +268,7 @@ cursor execfor(cursor p, std::uint8_t cls) {
   for (;;) {
     if (body >= static_cast<std::uint32_t>(codeend - codestart)) pastend();
     p = runblock(codestart + body);
+    if (stopscript && abandoned()) return p;
     std::uint32_t x = t.read();
     if (up) {
       x += step;
@@ -298,6 +299,7 @@ cursor execswitch(cursor p) {
     p = evaluate(p, c);
     std::uint32_t skip = nextdword(p);
     p = c == value ? runblock(p) : jump(skip);
+    if (stopscript && abandoned()) return p;
   }
 }
 
@@ -373,6 +375,14 @@ void setcodebase(const scriptblock* block, std::int32_t number) {
   scriptnumber = number;
   codestart = block ? block->code() : nullptr;
   codeend = block ? codestart + block->codesize : nullptr;
+}
+
+bool continueat(const scriptblock& block, std::uint16_t n) {
+  if (n >= block.count || block.ofs[n] >= block.codesize) return false;
+  setcodebase(&block, n);
+  codeptr = block.ofs[n];
+  runningepoch = mapcodeepoch;
+  return true;
 }
 
 std::string scriptname() {
@@ -459,6 +469,7 @@ void runhookevent(std::uint16_t n) {
   std::int32_t savednumber = scriptnumber;
   std::uint32_t savedptr = codeptr;
   std::uint8_t savedstop = stopscript;
+  stopscript = 0;  // a stop pending in the interrupted block is not the event's
   runevent(n);
   setcodebase(savedbase, savednumber);
   codeptr = savedptr;

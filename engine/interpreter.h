@@ -25,6 +25,9 @@ extern std::uint32_t codeptr;
 extern std::int32_t scriptnumber;
 // Makes block the running code (codeptr is the caller's to set); number names it.
 void setcodebase(const scriptblock* block, std::int32_t number);
+// The running script goes on at the start of script n of block (CHAINEVENT); false, with
+// nothing changed, when the block has no such script.
+bool continueat(const scriptblock& block, std::uint16_t n);
 // Set by MAPSWITCH and EXIT: the innermost statement loop clears it and returns.
 extern std::uint8_t stopscript;
 // Counts the loads of map event code. A map event whose code was replaced while it ran

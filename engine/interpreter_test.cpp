@@ -379,22 +379,30 @@ TEST_F(Interpreter, EntriesRestoreTheCallersCodebase) {
   EXPECT_EQ(codebase, &startupscripts);
 }
 
-// A hooked event may come in the middle of a statement; it ends with EXIT here.
+// A hooked event may come in the middle of a statement: here between an EXIT's return
+// and the stop check of the interrupted block. The event runs in full with its own stop
+// state, and the interrupted script still ends where its EXIT left it.
 TEST_F(Interpreter, HookEventsPutTheInterruptedScriptBack) {
   kcblock map;
-  map.script().call(biexit).end();
+  map.script().set(A, asgset, k(5)).call(biexit).set(B, asgset, k(1)).end();
   load(scriptfile(map), mapscripts);
   kcblock s;
   s.script().set(A, asgset, k(1)).end();
   load(s);
   setcodebase(&startupscripts, 0);
   codeptr = 3;
-  stopscript = 0;
+  stopscript = 1;
+  leaveflag = 0;
   runhookevent(0);
+  EXPECT_EQ(letters[A], 5) << "the hooked event ran";
+  EXPECT_EQ(letters[B], 0) << "its own EXIT ended it";
   EXPECT_EQ(codebase, &startupscripts);
+  EXPECT_EQ(scriptnumber, 0);
   EXPECT_EQ(codeptr, 3u);
-  EXPECT_EQ(stopscript, 0);
+  EXPECT_EQ(stopscript, 1) << "the interrupted EXIT still ends its block";
   EXPECT_EQ(leaveflag, 1);
+  stopscript = 0;
+  leaveflag = 0;
 }
 
 TEST_F(Interpreter, RunstartupRunsFromTheFirstByte) {

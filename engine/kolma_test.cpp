@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures/gamedir.h"
+#include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"
 #include "fixtures/programrun.h"
 #include "fixtures/setupcfg.h"
@@ -79,6 +80,18 @@ TEST(Kolma, AltXEndsTheGame) {
   EXPECT_EQ(o.output, banner + "A tile-based role-playing game engine.\n"
                                "Built for this machine from the KOLMA kit.\n"
                                "Exiting: ALT-X pressed. \n");
+}
+
+TEST(Kolma, QuitsTextIsTheExitMessage) {
+  fixtures::gamedir dir("quit");
+  fixtures::writeminimalgame(dir.path);
+  fixtures::kcblock s;
+  s.script().call(62, fixtures::str("Thank you for playing.")).end();
+  dir.write("STARTUP.KCS", fixtures::scriptfile(s));
+  outcome o = runkolma(dir.path, {}, headless("1000 end\n", dir.file("input.txt")));
+  EXPECT_EQ(o.status, 255);
+  EXPECT_TRUE(endswith(o.output, "Built for this machine from the KOLMA kit.\nThank you for playing. \n"))
+      << o.output;
 }
 
 TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {

@@ -152,6 +152,7 @@ void entitiestick() {
 }
 
 int entityat(std::int32_t column, std::int32_t row) {
+  if (!insidemap(column, row)) return 0;  // no figure counts off the map
   for (int slot = 5; slot < entityend && slot < numentityslots; ++slot)
     if (entityslots[slot].locx == column && entityslots[slot].locy == row) return slot;
   return 0;

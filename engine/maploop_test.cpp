@@ -89,6 +89,7 @@ TEST(NewGame, WithTheLeaveFlagSetResetsThePlayStateAndReturns) {
   view = viewswitches{};
   view.quake = 1, view.layerkc = 2, view.layer0 = 0, view.cameratracking = 0;
   view.foregroundlock = 0, view.screengradient = 4, view.hookretrace = 9, view.xwin = 77;
+  view.drawparty = 0, view.layer1 = 0;
   hooktimer = 3;
   kclayer[100] = 5;
   playtime = {1, 2, 3, 4};
@@ -117,13 +118,14 @@ TEST(NewGame, WithTheLeaveFlagSetResetsThePlayStateAndReturns) {
   EXPECT_EQ(view.foregroundlock, 1);
   EXPECT_EQ(view.screengradient, 0);
   EXPECT_EQ(view.hookretrace, 0);
+  EXPECT_EQ(view.drawparty, 1);
+  EXPECT_EQ(view.layer1, 1);
   EXPECT_EQ(view.xwin, 77);  // the camera is not a reset
 }
 
-TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
-  fixtures::kcblock event0;
-  event0.script().call(61).end();  // EXIT
-  worldgame g(event0);
+// A new game on TEST.MAP on a headless machine, without fades: its fatal message, and the
+// ticks it took in *ticks.
+std::string headlessnewgame(std::uint32_t* ticks = nullptr) {
   ::setenv("KOLMA_PLATFORM", "headless", 1);
   ::unsetenv("KOLMA_INPUT");
   machine::configure();
@@ -132,16 +134,36 @@ TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
   fade = 0;
   std::uint32_t before = machine::ticks();
   std::string message = fatalmessage([] { newgame("TEST.MAP"); });
-  std::uint32_t after = machine::ticks();
+  if (ticks) *ticks = machine::ticks() - before;
   removetimer();
   machine::close();
   fade = 1;
-  EXPECT_EQ(message, "");
+  return message;
+}
+
+TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
+  fixtures::kcblock event0;
+  event0.script().call(61).end();  // EXIT
+  worldgame g(event0);
+  std::uint32_t ticks = 0;
+  EXPECT_EQ(headlessnewgame(&ticks), "");
   EXPECT_EQ(leaveflag, 1);
   EXPECT_STREQ(maptables.mapname, "TEST.MAP");
   EXPECT_EQ(entityend, 5 + static_cast<int>(fixtures::samplemap().entities.size()));
   EXPECT_EQ(entityslots[0].locx, fixtures::samplemap().startx);
-  EXPECT_EQ(after - before, 1u);
+  EXPECT_EQ(ticks, 1u);
+  leaveflag = 0;
+}
+
+// The play time's hundredths start again when the map loop starts, after the map's event 0
+// (which waits 20 ticks here) and the fade.
+TEST(MapLoop, ThePlayTimesHundredthsStartWithTheLoop) {
+  fixtures::kcblock event0;
+  event0.script().call(36, fixtures::k(20)).call(61).end();  // WAIT(20), EXIT
+  worldgame g(event0);
+  EXPECT_EQ(headlessnewgame(), "");
+  EXPECT_EQ(playtime.hundredths, 1) << "one tick of the loop";
+  EXPECT_EQ(playtime.seconds, 0);
   leaveflag = 0;
 }
 

@@ -109,7 +109,11 @@ void playerupdate() {
       const direction& d = stepsinorder[i];
       if (!(controls.*d.held) || !free[i]) continue;
       if (entityat(at.column + d.dx, at.row + d.dy) != 0) continue;
+      // The leader keeps the facing the controls gave it: with RIGHT and UP held it
+      // faces up while it steps right.
+      std::uint8_t facing = leader.facing;
       startstep(leader, d.code);
+      leader.facing = facing;
       pushtrail(d.code);
       startfollowers();
       return;

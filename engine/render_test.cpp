@@ -205,15 +205,50 @@ TEST(Render, MaskedLayer1DrawsWhatThePlainOneDraws) {
   EXPECT_EQ(scene(true, true), scene(false, true));
 }
 
-TEST(Render, ForegroundLockZeroKeepsLayer1AtItsOwnCamera) {
+// FOREGROUNDLOCK 0 with the camera at XWIN and layer 1's own at XWIN1, and a layer-1 tile
+// in cell (1, 0).
+void unlockedforeground(std::int32_t xwin, std::int32_t xwin1) {
   makeworld();
   view.cameratracking = 0;
-  view.xwin = 160;
+  view.xwin = xwin;
+  view.xwin1 = xwin1;
   view.foregroundlock = 0;
   setlayer1(1, 0, 9);
+}
+
+TEST(Render, ForegroundLockZeroKeepsLayer1AtItsOwnCamera) {
+  unlockedforeground(160, 0);
   renderframe();
   EXPECT_EQ(pixel(16 + 16 + 4, 20), 9);
   EXPECT_EQ(pixel(16 + 4, 20), layer0colour(10, 0));
+}
+
+// A frame at a given camera (the shaken ones) draws layer 1 at that camera whatever
+// FOREGROUNDLOCK says, and with PARALLAXC 2 or 3 draws the figures only while DRAWPARTY is set.
+TEST(Render, AFrameAtAGivenCameraKeepsItsOwnRules) {
+  unlockedforeground(0, 160);
+  renderat(0, 0);
+  EXPECT_EQ(pixel(16 + 16 + 4, 20), 9);
+  struct row {
+    const char* what;
+    int parallaxc, drawparty;
+    bool figure;
+  };
+  const row rows[] = {
+      {"PARALLAXC 0 without DRAWPARTY", 0, 0, true}, {"PARALLAXC 1 without DRAWPARTY", 1, 0, true},
+      {"PARALLAXC 2 without DRAWPARTY", 2, 0, false}, {"PARALLAXC 2 with DRAWPARTY", 2, 1, true},
+      {"PARALLAXC 3 without DRAWPARTY", 3, 0, false}, {"PARALLAXC 3 with DRAWPARTY", 3, 1, true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    makeworld();
+    entityend = 6;
+    place(5, 2, 3, 5);  // a map figure: its upper half over tile (2, 2)
+    view.parallaxc = static_cast<std::uint8_t>(r.parallaxc);
+    view.drawparty = static_cast<std::int8_t>(r.drawparty);
+    renderat(0, 0);
+    EXPECT_EQ(pixel(16 + 32 + 4, 16 + 32 + 4) == top(5, 0), r.figure);
+  }
 }
 
 TEST(Render, HolesAndValuesOutsideTheTables) {

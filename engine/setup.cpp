@@ -5,6 +5,7 @@
 
 #include "dosfile/gamepath.h"
 #include "engine/config.h"
+#include "engine/dostext.h"
 #include "engine/fatal.h"
 #include "engine/keyboard.h"
 #include "engine/startup.h"
@@ -141,9 +142,10 @@ void checkbuttons() {
 }  // namespace
 
 void readsetup() {
-  auto text = dosfile::readall("SETUP.CFG");
-  if (!text) fatal("No SETUP.CFG - Please read SETUP.DOC");
-  tokens in{*text};
+  // A DOS text file like the other tables: a 0x1A byte ends it.
+  std::optional<dostext> file = opendostext("SETUP.CFG");
+  if (!file) fatal("No SETUP.CFG - Please read SETUP.DOC");
+  tokens in{file->text};
   std::string word;
   for (;;) {
     machine::poll();

@@ -66,6 +66,9 @@ TEST(ReadSetup, KeysValuesAndFlagsOverTheDefaults) {
       // A button's value that is no number is left for the next word, which ends here.
       {"kb2 x kb3 5", [](setupconfig&) {}},
       {"kb2 kb3 5", [](setupconfig& c) { c.kb[2] = 5; }},
+      // A DOS text file: 0x1A ends it, CR LF ends a line.
+      {"ksp 7\r\n\x1a ksp 9", [](setupconfig& c) { c.ksp = 7; }},
+      {"ksp 7\x1aksp 9", [](setupconfig& c) { c.ksp = 7; }},
   };
   for (const row& r : rows) {
     EXPECT_EQ(readsetupfrom(r.text), "") << r.text;

@@ -246,6 +246,15 @@ void boxfadeinroutine() { boxfade(false); }
 
 void hookretraceroutine() { view.hookretrace = lowbyte(arg()); }
 
+// The parallax of the map header, as a map load sets it: one multiplier and one divisor
+// for both axes.
+void alterparallaxroutine() {
+  std::int32_t mode = arg(), mult = arg(), div = arg();
+  view.parallaxc = lowbyte(mode);
+  view.pmultx = view.pmulty = lowbyte(mult);
+  view.pdivx = view.pdivy = lowbyte(div);
+}
+
 // Script flow.
 
 void calleventroutine() { callwith(runevent); }
@@ -256,10 +265,7 @@ void callenemyroutine() { callwith(runenemyscript); }
 // A chained event always runs in the map's code: from a map event that is where the
 // caller already stands; from another script it continues there as a map caller would.
 void chaineventroutine() {
-  std::uint16_t n = callarguments();
-  if (n >= mapscripts.count || mapscripts.ofs[n] >= mapscripts.codesize) return;
-  setcodebase(&mapscripts, n);
-  codeptr = mapscripts.ofs[n];
+  continueat(mapscripts, callarguments());
 }
 
 void waitroutine() {

@@ -34,6 +34,7 @@ void earthquakeroutine();          // EARTHQUAKE(xamp, yamp, ticks)
 void boxfadeoutroutine();          // BOXFADEOUT(ticks)
 void boxfadeinroutine();           // BOXFADEIN(ticks)
 void hookretraceroutine();         // HOOKRETRACE(event)
+void alterparallaxroutine();       // ALTERPARALLAX(mode, mult, div)
 
 // Script flow.
 void calleventroutine();       // CALLEVENT(event, ...)

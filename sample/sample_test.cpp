@@ -173,6 +173,21 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
 }
 
+// On the map the controls are read by the party's update: Alt+X ends the game there.
+TEST(SampleGame, AltXEndsTheGameFromTheMap) {
+  fixtures::gamedir scratch("samplealtx");
+  scratch.write("input.txt", "150 down 56\n151 down 45\n");
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
+  call.dir = scratch.path;
+  call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"),
+               "ASAN_OPTIONS=detect_leaks=0"}};
+  call.mergeerr = true;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_EQ(r.status, 255) << r.out;
+  EXPECT_NE(r.out.find("Exiting: ALT-X pressed. \n"), std::string::npos) << r.out;
+}
+
 // The play command's walk: the sign's bed blooms with a chime, the door leads into the
 // town with its own music, and each stop of the walk has its screenshot.
 TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
