@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         golden{"PLAYFLI(\"X.FLI\");", bytes{1, 56} + S("X.FLI") + bytes{255}},
         golden{"EXIT();", bytes{1, 61, 255}},
         golden{"QUIT(\"line\nend\");", bytes{1, 62} + S("line\nend") + bytes{255}},
-        golden{"KCDRAWENEMY(1, 2, 3, 4);", bytes{1, 89} + E(1) + E(2) + E(3) + E(4) + bytes{255}}));
+        golden{"KCDRAWENEMY(1, 2, 3, 4);", bytes{1, 89} + E(1) + E(2) + E(3) + E(4) + bytes{255}}),
+    [](const auto& info) { return kcctest::casename(info.index, info.param.source); });
 
 TEST(Layout, CountOffsetsAndCodeOfEveryScript) {
   auto e = kcctest::compileeffects("EFFECT { } junk EFFECT { A = 1; }\nSCRIPT { B = 2; }");

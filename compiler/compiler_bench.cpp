@@ -1,6 +1,9 @@
-// Benchmark: compiles a generated source at the engine's limits (about 1000 scripts, 100
-// macros, nested includes, close to the source buffer) and prints milliseconds and lines
-// a second, beside `luac5.4 -p` on a Lua source of the same size and shape.
+// Benchmark: compiles a generated source at the compiler's limits (about 1000 scripts, 100
+// macros, nested includes, close to its 200000-byte source buffer; the engine's limits are
+// lower, 100000 code bytes a script file, and kcc does not check them) and prints
+// milliseconds and lines a second, beside `luac5.4` writing its output for a Lua source of
+// the same shape and of exactly as many bytes. The programs run alternately, several times,
+// and the median ratio is reported.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,6 +58,7 @@ sources generate() {
   }
   std::string body = "#include inc0.kc\n";
   std::string lua;
+  std::vector<std::string> luapieces;
   for (int m = 0; m < includedepth * macrosperfile; ++m)
     if (m % 2) lua += "local K" + std::to_string(m) + " = " + std::to_string(m * 3) + "\n";
   int s = 0;
@@ -81,13 +85,21 @@ sources generate() {
     // The expanded macro call is a few bytes longer than it is written.
     if (body.size() + script.size() + 6 * static_cast<std::size_t>(s + 1) > sourcelimit) break;
     body += script;
-    lua += luascript;
+    luapieces.push_back(luascript);
   }
   g.kcscripts = s;
   g.main = body;
-  g.lua = lua;
   g.lines = countlines(body);
-  for (const std::string& i : g.includes) g.lines += countlines(i);
+  std::size_t kcbytes = body.size();
+  for (const std::string& i : g.includes) {
+    g.lines += countlines(i);
+    kcbytes += i.size();
+  }
+  // As many bytes of Lua as of KolmaC: whole functions while they fit, then a comment.
+  for (std::size_t k = 0; k < luapieces.size() && lua.size() + luapieces[k].size() <= kcbytes; ++k)
+    lua += luapieces[k];
+  if (lua.size() + 4 <= kcbytes) lua += "--" + std::string(kcbytes - lua.size() - 3, 'x') + "\n";
+  g.lua = lua;
   return g;
 }
 
@@ -118,6 +130,11 @@ double best(int runs, F f) {
   return b;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,19 +159,32 @@ int main(int argc, char** argv) {
   });
   std::string self = std::filesystem::absolute(argv[0]).string();
   std::string kccpath = self.substr(0, self.rfind('/') + 1) + "../bin/kcc";
-  double kccproc = best(runs, [&] { return runprocess({kccpath, "effects", "q"}, dir.path); });
-  double luac = best(runs, [&] { return runprocess({"luac5.4", "-p", "effects.lua"}, dir.path); });
+  std::vector<double> kcctimes, luactimes, ratios;
+  for (int i = 0; i < runs; ++i) {
+    double k = runprocess({kccpath, "effects", "q"}, dir.path);
+    double l = runprocess({"luac5.4", "-o", "effects.luac", "effects.lua"}, dir.path);
+    if (k >= 0) kcctimes.push_back(k);
+    if (l >= 0) luactimes.push_back(l);
+    if (k >= 0 && l >= 0) ratios.push_back(k / l);
+  }
+  double kccproc = median(kcctimes), luac = median(luactimes);
+  std::size_t kcbytes = g.main.size();
+  for (const std::string& i : g.includes) kcbytes += i.size();
 
   std::printf("source: %d scripts, %d macros in %d nested includes, %zu bytes, %d lines; lua: %zu bytes\n",
-              g.kcscripts, includedepth * macrosperfile, includedepth, g.main.size(), g.lines, g.lua.size());
-  std::printf("kcc in process:  %8.2f ms  %10.0f lines/s\n", inprocess, g.lines / (inprocess / 1000));
+              g.kcscripts, includedepth * macrosperfile, includedepth, kcbytes, g.lines, g.lua.size());
+  std::printf("(the compiler's limit: a source below 200000 bytes once its includes are in)\n");
+  std::printf("kcc in process:  %8.2f ms  %10.0f lines/s (best of %d)\n", inprocess, g.lines / (inprocess / 1000),
+              runs);
   if (kccproc >= 0)
-    std::printf("kcc program:     %8.2f ms  %10.0f lines/s\n", kccproc, g.lines / (kccproc / 1000));
+    std::printf("kcc program:     %8.2f ms  %10.0f lines/s (median)\n", kccproc, g.lines / (kccproc / 1000));
   if (luac >= 0) {
-    std::printf("luac5.4 -p:      %8.2f ms  %10.0f lines/s\n", luac, countlines(g.lua) / (luac / 1000));
-    if (kccproc >= 0) std::printf("ratio kcc / luac5.4 (programs): %.2f\n", kccproc / luac);
+    std::printf("luac5.4 -o:      %8.2f ms  %10.0f lines/s (median)\n", luac, countlines(g.lua) / (luac / 1000));
+    if (!ratios.empty())
+      std::printf("ratio kcc / luac5.4 (programs, alternately, median of %zu): %.2f\n", ratios.size(),
+                  median(ratios));
   } else {
-    std::printf("luac5.4 -p: not available (Debian's lua5.4)\n");
+    std::printf("luac5.4: not available (Debian's lua5.4)\n");
   }
   return 0;
 }

@@ -70,6 +70,7 @@ int compile(session& s, const std::vector<std::string>& args) {
   const std::string& name = args[0];
   if (name.size() >= basenamesize) compileerror(s, "error: Source name too long.");
   s.basename = name;
+  s.typedname = name;
   for (char& c : s.basename)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   choosemode(s);

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         failing{"EFFECT { SWITCH (A) { B = 1; } }", "error: CASE expected, B got (1)"},
         failing{"EFFECT { A = 1 }", "error: ; expected, } got (1)"},
         failing{"EFFECT A = 1;", "error: { expected, A got (1)"},
-        failing{"EFFECT { QUIT(\"never closed); }", "error: String without its closing quote. (1) \n"}));
+        failing{"EFFECT { QUIT(\"never closed); }", "error: String without its closing quote. (1) \n"}),
+    [](const auto& info) { return kcctest::casename(info.index, info.param.source); });
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

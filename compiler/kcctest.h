@@ -25,6 +25,23 @@ struct result {
   std::string console;
 };
 
+// A parameterised test's name from its source text: letters and digits kept, every run of
+// other characters one '_', cut at 40, after the case's number so that no two collide and
+// `ctest -R` finds the same test every build.
+inline std::string casename(std::size_t index, const std::string& text) {
+  std::string name = std::to_string(index) + "_";
+  for (unsigned char c : text) {
+    if (name.size() >= 40) break;
+    bool word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (word)
+      name += static_cast<char>(c);
+    else if (name.back() != '_')
+      name += '_';
+  }
+  while (name.back() == '_') name.pop_back();
+  return name;
+}
+
 // Runs kcc with the arguments in dir.
 inline result kcc(const fixtures::gamedir& dir, const std::vector<std::string>& args) {
   std::ostringstream out;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/kcctest.h"
+
 namespace {
 
 // Every token of a text as "TEXT/kind" (and "/class" for a variable).
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         lexcase{"a\x80\xff\tb", "A/4/5 B/4/5"},
         lexcase{"kctext flags random mapswitch kcdrawenemy", "KCTEXT/5 FLAGS/4/6 RANDOM/4/7 MAPSWITCH/5 KCDRAWENEMY/5"},
         lexcase{"event goto case return", "EVENT/1 GOTO/4 CASE/4 RETURN/5"},
-        lexcase{"x\xe9y", "X/4/5 Y/4/5"}));
+        lexcase{"x\xe9y", "X/4/5 Y/4/5"}),
+    [](const auto& info) { return kcctest::casename(info.index, info.param.text); });
 
 TEST(Lexer, NumbersAboveTheRangeGiveTheLargest) {
   kcc::session s;

@@ -1,7 +1,11 @@
 // The writers of the system script files and of a map's event block.
 #include "compiler/output.h"
 
+#include <cstring>
+
+#include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
+#include "dosfile/replace.h"
 
 namespace kcc {
 
@@ -22,7 +26,20 @@ constexpr std::size_t entitysize = 88;
   throw stop{255};
 }
 
-std::string mapfilename(const session& s) { return s.basename + ".MAP"; }
+// The output through the shared replacement: a write-protected file is refused and a link's
+// target gets the new bytes; on failure the message says why and the old file stays.
+void replaceoutput(session& s, const std::string& path, const std::string& name,
+                   const std::vector<std::uint8_t>& bytes) {
+  dosfile::replaceresult r = dosfile::replacefile(path, bytes);
+  if (!r) outputerror(s, format("*error* Could not write %s (%s).", name.c_str(), std::strerror(r.error)));
+}
+
+// NAME.MAP beside NAME.kc, in the directory the typed name points into.
+std::string mapfilename(const session& s) {
+  std::size_t slash = s.typedname.rfind('/');
+  std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+  return s.typedname.substr(0, cut) + s.basename.substr(cut) + ".MAP";
+}
 
 std::string outputname(mode m) {
   switch (m) {
@@ -36,14 +53,13 @@ std::string outputname(mode m) {
 
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
-  std::string path = sourcepath(s, name);
+  std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
   if (!map) outputerror(s, format("*error* Could not open MAP file %s.", name.c_str()));
   mapwalk w = findmapevents(*map, name);
   if (!w.error.empty()) outputerror(s, w.error);
-  if (!replacefile(path, replaceevents(std::move(*map), w.pos, scriptblock(s))))
-    outputerror(s, format("*error* Could not write %s.", name.c_str()));
+  replaceoutput(s, path, name, replaceevents(std::move(*map), w.pos, scriptblock(s)));
 }
 
 }  // namespace
@@ -101,8 +117,7 @@ void writeoutput(session& s) {
     return;
   }
   std::string name = outputname(s.mode);
-  if (!replacefile(hostpath(s, name), scriptblock(s)))
-    outputerror(s, format("*error* Could not write %s.", name.c_str()));
+  replaceoutput(s, hostpath(s, name), name, scriptblock(s));
 }
 
 }  // namespace kcc

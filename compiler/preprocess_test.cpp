@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ppcase{"#include a.kc!", {{"a.kc", "[#include b.kc]"}, {"b.kc", "b"}}, "[b]!"},
         ppcase{"#include d.kc #include d.kc", {{"d.kc", "#include e.kc"}, {"e.kc", "e"}}, "e e"},
         // The text is read back through a file, so a NUL byte ends it.
-        ppcase{"#include z.kc after", {{"z.kc", std::string("z\0gone", 6)}}, "z"}));
+        ppcase{"#include z.kc after", {{"z.kc", std::string("z\0gone", 6)}}, "z"}),
+    [](const auto& info) { return kcctest::casename(info.index, info.param.source); });
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

@@ -1,16 +1,9 @@
 // Console output, the error reports and the file helpers of a compiler run.
 #include "compiler/session.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "dosfile/gamepath.h"
 
@@ -49,18 +42,19 @@ std::string hostpath(const session& s, const std::string& dosname) {
 std::string sourcepath(const session& s, const std::string& dosname) {
   if (auto p = dosfile::find(dosname, s.dir)) return *p;
   if (dosfile::inside(dosname)) return "";
-  std::filesystem::path p(dosname);
-  std::string host = p.is_absolute() ? dosname : (std::filesystem::path(s.dir) / p).string();
+  std::string host = typedpath(s, dosname);
   std::error_code ec;
   return std::filesystem::is_regular_file(host, ec) ? host : "";
 }
 
+std::string typedpath(const session& s, const std::string& name) {
+  std::filesystem::path p(name);
+  return dosfile::typedname(p.is_absolute() ? name : (std::filesystem::path(s.dir) / p).string());
+}
+
 std::optional<std::vector<std::uint8_t>> readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  if (dosfile::readhost(path, bytes) != 0) return std::nullopt;
   return bytes;
 }
 
@@ -69,9 +63,18 @@ void removefile(const session& s, const std::string& dosname) {
 }
 
 void writeerrortxt(const session& s, const std::string& line) {
-  if (FILE* f = std::fopen(hostpath(s, errorname).c_str(), "w")) {
-    std::fputs(line.c_str(), f);
-    std::fclose(f);
+  bool written = false;
+  const std::string path = hostpath(s, errorname);
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    written = std::fputs(line.c_str(), f) >= 0;
+    written = std::fclose(f) == 0 && written;
+    if (!written) std::remove(path.c_str());  // no half message is left to be read
+  }
+  // A quiet run whose message cannot reach the file (a full disk, say) shows it all the
+  // same, so that no error goes unreported.
+  if (!written && s.console) {
+    *s.console << line;
+    s.console->flush();
   }
 }
 
@@ -97,36 +100,6 @@ void expectederror(session& s, const std::string& expected) {
 void inputerror(session& s) {
   say(s, "*error* Could not open input file. \n");
   throw stop{255};
-}
-
-bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  // The new file is created exclusively under a name of its own: a fixed name beside the
-  // output could be another file, or a link that leads elsewhere.
-  std::string fresh = path + ".XXXXXX";
-  int fd = mkstemp(fresh.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  struct stat old {};
-  // The old file's mode stays; a new one gets what the umask allows.
-  mode_t mode = 0;
-  if (stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ok = ok && fchmod(fd, mode) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = std::rename(fresh.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(fresh.c_str());
-  return ok;
 }
 
 }  // namespace kcc

@@ -56,6 +56,7 @@ struct session {
   std::ostream* console = nullptr;
 
   std::string basename;  // upper-cased command-line name, at most 99 bytes
+  std::string typedname;  // the command-line name as typed
   bool quietmode = false;
   bool verbosemode = false;
   kcc::mode mode = mode::map;
@@ -88,7 +89,8 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void compileerror(session& s, const std::string& message);
 // The lexer's report of a missing token; it leaves the temporary file behind.
 [[noreturn]] void expectederror(session& s, const std::string& expected);
-// Replaces "ERROR.TXT" with the line: where a quiet run reports its error.
+// Replaces "ERROR.TXT" with the line: where a quiet run reports its error. When the file
+// cannot be written the line goes to the console instead.
 void writeerrortxt(const session& s, const std::string& line);
 // "*error* Could not open input file." (not in quiet mode) and status 255.
 [[noreturn]] void inputerror(session& s);
@@ -98,10 +100,11 @@ std::string hostpath(const session& s, const std::string& dosname);  // existing
 // The host path of an existing file: matched in the directory, or a name leaving it (one
 // typed on the command line) as it stands; empty when there is none.
 std::string sourcepath(const session& s, const std::string& dosname);
+// A name typed on the command line, relative to the run's directory: as given, or an entry
+// of the same directory that differs only in case.
+std::string typedpath(const session& s, const std::string& name);
+// The whole file; nothing when it cannot be read (a directory, a read error).
 std::optional<std::vector<std::uint8_t>> readfile(const std::string& path);
 void removefile(const session& s, const std::string& dosname);
-// Writes the whole file through a new file beside it renamed over the old one, so that a
-// failed write leaves the old file as it was. False on failure.
-bool replacefile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace kcc

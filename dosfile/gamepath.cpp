@@ -1,10 +1,13 @@
 #include "dosfile/gamepath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace dosfile {
 
@@ -108,6 +111,41 @@ std::optional<std::string> target(const std::string& dosname, const std::string&
   std::string last = parts->back();
   std::transform(last.begin(), last.end(), last.begin(), upper);
   return join(path, last);
+}
+
+std::string typedname(const std::string& name) {
+  if (name.empty() || exists(name)) return name;
+  std::size_t slash = name.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.empty()) return name;
+  auto hit = matchEntry(dir.empty() ? "." : dir, last);
+  if (!hit) return name;
+  std::size_t cut = hit->rfind('/');
+  return dir + hit->substr(cut == std::string::npos ? 0 : cut + 1);
+}
+
+int readhost(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  std::uint8_t buf[65536];
+  int error = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  ::close(fd);
+  if (error) bytes.clear();
+  return error;
 }
 
 FILE* open(const std::string& dosname, const char* mode, const std::string& base) {

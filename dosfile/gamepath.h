@@ -36,6 +36,16 @@ FILE* open(const std::string& dosname, const char* mode, const std::string& base
 std::optional<std::vector<std::uint8_t>> readall(const std::string& dosname,
                                                  const std::string& base = ".");
 
+// A name a user typed (on a command line, at a prompt) is the user's own: taken as given,
+// relative to the current directory or absolute. When no file has that name, an entry of
+// the same directory whose name differs only in case is taken instead; else the name as
+// typed, for a file still to be made.
+std::string typedname(const std::string& name);
+
+// The whole host file at path into bytes: 0, or the system's reason it could not be read
+// (EISDIR for a directory).
+int readhost(const std::string& path, std::vector<std::uint8_t>& bytes);
+
 // Case-insensitive comparison of two names, the way DOS compares them.
 bool sameName(const std::string& a, const std::string& b);
 

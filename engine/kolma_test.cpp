@@ -13,7 +13,9 @@
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"
 #include "fixtures/programrun.h"
+#include "fixtures/samplesound.h"
 #include "fixtures/setupcfg.h"
+#include "fixtures/xvfbserver.h"
 
 namespace {
 
@@ -68,7 +70,58 @@ TEST(Kolma, StartsInAGameDirectoryAndEndsAtTheScriptsEnd) {
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output.rfind("Warning: startup.scr found, this file is no longer used \n" + banner, 0), 0u)
       << o.output;
-  EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
+  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+}
+
+// A headless run ends at its script's end line or at KOLMA_TICKS, and says which.
+TEST(Kolma, AHeadlessRunSaysWhyItEnded) {
+  fixtures::gamedir dir("ending");
+  fixtures::writeminimalgame(dir.path);
+  std::vector<std::string> byticks = headless("", dir.file("input.txt"));
+  byticks.push_back("KOLMA_TICKS=90");
+  outcome o = runkolma(dir.path, {}, byticks);
+  EXPECT_EQ(o.status, 255);
+  EXPECT_TRUE(endswith(o.output, "Exiting: KOLMA_TICKS reached. \n")) << o.output;
+  o = runkolma(dir.path, {}, headless("90 end\n", dir.file("input.txt")));
+  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+}
+
+// A game directory that cannot be entered is said before anything starts; a directory
+// without "SETUP.CFG" keeps its own message.
+TEST(Kolma, AGameDirectoryThatCannotBeEntered) {
+  struct row {
+    const char* what;
+    const char* argument;
+    std::string message;
+    const char* platform;  // the missing game directories are said before any display
+  };
+  const row rows[] = {
+      {"missing", "no/such/dir", "Cannot enter the game directory no/such/dir (No such file or directory) \n",
+       "DISPLAY=:1999"},
+      {"a file", "afile", "Cannot enter the game directory afile (Not a directory) \n", "DISPLAY=:1999"},
+      {"without SETUP.CFG", "empty", "No SETUP.CFG - Please read SETUP.DOC \n", "KOLMA_PLATFORM=headless"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fixtures::gamedir dir("entering");
+    dir.write("afile", std::string("x"));
+    fs::create_directory(dir.file("empty"));
+    outcome o = runkolma(dir.path, {r.argument}, {r.platform});
+    EXPECT_EQ(o.status, 255);
+    EXPECT_EQ(o.output, r.message);
+  }
+}
+
+// A display that is named but not there ends the run with the reason, not a window that
+// nobody sees.
+TEST(Kolma, ADisplayThatIsNotThereEndsTheRun) {
+  fixtures::gamedir dir("gonedisplay");
+  fixtures::writeminimalgame(dir.path);
+  outcome o = runkolma(dir.path, {}, {"DISPLAY=:1999"});
+  EXPECT_EQ(o.status, 255);
+  EXPECT_NE(o.output.find("Cannot open a display (DISPLAY=:1999 cannot be opened)"), std::string::npos)
+      << o.output;
+  EXPECT_EQ(o.output.find("XDG_RUNTIME_DIR"), std::string::npos) << o.output;
 }
 
 TEST(Kolma, AltXEndsTheGame) {
@@ -107,7 +160,7 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
       // Garbage ends the reading at once: the default sound device wants its effect list.
       {"SETUP.CFG", std::string("\x7f\x00\xff\x01 sounddevice 3", 18),
        "Could not open sound effect index file. \n"},
-      {"SETUP.CFG", "sounddevice 3 joystick 1\n", "Exiting: window closed. \n"},
+      {"SETUP.CFG", "sounddevice 3 joystick 1\n", "Exiting: input ended. \n"},
       {"KOLMA.PAL", std::string(700, '\x01'), "KOLMA.PAL is too short: 700 bytes, 768 needed. \n"},
       {"TRANS.TBL", "", "TRANS.TBL is too short: 0 bytes, 65536 needed. \n"},
   };
@@ -136,7 +189,7 @@ TEST(Kolma, AGameWithoutAFontOrItsBoxEndsBeforeTheBanner) {
 TEST(Kolma, AMissingJoystickIsReportedAndTheGameGoesOn) {
   fixtures::gamedir dir("joystick");
   fixtures::writeminimalgame(dir.path, {{"sounddevice", "3"}, {"joystick", "1"}});
-  outcome o = runkolma(dir.path, {"no/such/directory"}, headless("80 end\n", dir.file("input.txt")));
+  outcome o = runkolma(dir.path, {}, headless("80 end\n", dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output.rfind("Could not detect joystick. Disabling.\n" + banner, 0), 0u) << o.output;
 }
@@ -186,17 +239,17 @@ TEST(Kolma, WithoutADisplayTheWindowBackendSaysSo) {
 }
 
 TEST(Kolma, OpensARealWindowUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed: the window test needs it";
+  if (!fixtures::xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+  fixtures::xvfbserver x;
+  ASSERT_TRUE(x.running()) << x.error;
   fixtures::gamedir dir("window");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
   // F10 stays down: on the real clock a loaded machine may reach the script's loop late,
   // and one press is one screenshot however long it is held.
   std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n400 end\n";
-  outcome o = runkolma(dir.path, {}, {"KOLMA_INPUT=" + dir.file("input.txt")},
-                       {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"});
-  EXPECT_TRUE(endswith(o.output, "Exiting: window closed. \n")) << o.output;
+  outcome o = runkolma(dir.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
+  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
   std::string png = fixtures::readtext(dir.file("window.png"));
   ASSERT_GT(png.size(), 24u) << o.output;
   // The window's own size: the 320 x 200 screen scaled by a whole factor.
@@ -210,6 +263,15 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   EXPECT_EQ(width / 320, height / 200);
   EXPECT_GT(width, 320u);
   expectscreenshots(dir.path, 1, o.output);
+
+  // With the sound device left to the engine, a machine without a sound card prints
+  // nothing of the audio libraries' own.
+  fixtures::gamedir sounding("windowsound");
+  fixtures::writeminimalgame(sounding.path, {{"sounddevice", "0"}});
+  fixtures::writesamplesound(sounding.path);
+  o = runkolma(sounding.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
+  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+  EXPECT_EQ(o.output.find("ALSA"), std::string::npos) << o.output;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Map rendering speed: frames of the sample map with both layers, parallax behind, a
-// translucent foreground and 20 figures, composed headless; microseconds per frame and
-// the share of one 10 ms logic tick that a frame takes. Beside it, the sample town with
-// every figure moving and a text box open: a logic tick and a frame together.
+// Map rendering speed: frames of the sample map with both layers, parallax behind and 20
+// figures, composed headless; microseconds per frame and the share of one 10 ms logic tick
+// that a frame takes. The foreground (layer 1) is drawn opaque, through the tile masks of
+// `kspspeed`, translucent where the map has foreground tiles, or translucent in every cell.
+// Beside it, the sample town with every figure moving and a text box open: a logic tick
+// and a frame together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,7 +31,7 @@ namespace {
 
 using namespace kolma;
 
-void loadsample(bool masks) {
+void loadsample(bool masks, int translucency, bool everycell) {
   config = setupconfig{};
   config.kspspeed = masks ? 1 : 0;
   allocbuffers();
@@ -37,6 +39,7 @@ void loadsample(bool masks) {
   fixtures::mapspec m = fixtures::samplemap();
   // 20 figures round the leader's path, where the camera sees them.
   m.entities.clear();
+  if (everycell) m.layer1.assign(static_cast<std::size_t>(m.width) * m.height, std::uint16_t{1});
   for (int i = 0; i < 20; ++i) {
     fixtures::mapentity e;
     e.x = static_cast<std::uint16_t>(4 + (i * 7) % 32);
@@ -62,11 +65,11 @@ void loadsample(bool masks) {
   view.parallaxc = 2;  // layer 0 at half speed, figures over layer 1
   view.pmultx = view.pmulty = 1;
   view.pdivx = view.pdivy = 2;
-  view.layer1trans = 1;
+  view.layer1trans = static_cast<std::int8_t>(translucency);
 }
 
 void renderframes(benchmark::State& state) {
-  loadsample(state.range(0) != 0);
+  loadsample(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(2) != 0);
   std::uint16_t x = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -83,7 +86,12 @@ void renderframes(benchmark::State& state) {
   state.counters["us_per_frame"] = us;
   state.counters["tick_share_pct"] = us / 10000.0 * 100.0;
 }
-BENCHMARK(renderframes)->Arg(0)->Arg(1)->ArgName("kspspeed");
+BENCHMARK(renderframes)
+    ->ArgNames({"kspspeed", "layer1trans", "everycell"})
+    ->Args({0, 0, 0})   // opaque, tile by tile
+    ->Args({1, 0, 0})   // opaque through the masks
+    ->Args({0, 1, 0})   // translucent where there are foreground tiles
+    ->Args({0, 1, 1});  // translucent in every cell
 
 // The town with 24 figures that all keep moving: wanderers of the three kinds, walkers
 // on movement scripts and chasers after the leader; a party of two; fonts and box drawn.

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "dosfile/gamepath.h"
@@ -56,7 +58,14 @@ std::string programdirectory(const char* argv0) {
 }
 
 void machineerror(const std::string& message) { fatal(message); }
-void machinequit() { fatal("Exiting: window closed."); }
+void machinequit() {
+  switch (machine::whyquit()) {
+    case machine::quitcause::inputended: fatal("Exiting: input ended.");
+    case machine::quitcause::tickcount: fatal("Exiting: KOLMA_TICKS reached.");
+    case machine::quitcause::windowclosed: break;
+  }
+  fatal("Exiting: window closed.");
+}
 
 // Step 18: the text screen's colours fade to black, 10 ms a level.
 void fadetextpalette() {
@@ -72,12 +81,12 @@ void fadetextpalette() {
 void startup(int argc, char** argv) {
   machine::configure();  // notes the starting directory for the input script's files
   progdir = programdirectory(argc > 0 ? argv[0] : nullptr);
-  if (argc > 1) {
-    // Not tested: a directory that cannot be entered leaves the current one.
-    if (::chdir(argv[1]) != 0) {
-    }
-  }
   registerexithandler();
+  // Said before any display opens: a game directory that is missing or no directory.
+  if (argc > 1 && ::chdir(argv[1]) != 0) {
+    int error = errno;
+    fatal(std::string("Cannot enter the game directory ") + argv[1] + " (" + std::strerror(error) + ")");
+  }
   tokenbuf[0] = '\0';
   machine::seterrorhandler(machineerror);
   machine::setquithandler(machinequit);

@@ -48,14 +48,21 @@ struct clockstate {
   std::chrono::steady_clock::time_point realorigin;
   std::int64_t lastpump_us = -sdlpump_us;
   std::int64_t lastpresent_us = -sdlframe_us;
-  int unlookedpolls = 0;  // real backend: poll() calls since the clock was last read
+  // deliver() has nothing to do before this time (outside the timer handler): the next
+  // tick's, since an event of the script comes due only with a tick. 0: not known.
+  std::int64_t quietuntil_us = 0;
 };
 
 struct screenstate {
   int mode = 3;
   std::uint8_t vram[64000] = {};
   std::uint8_t dac[768] = {};
-  bool dirty = false;  // the window shows an older palette
+  bool dirty = false;  // the window shows an older screen or palette
+  // What the window shows, so that a frame like the last one is not drawn again: a game
+  // standing still then costs next to nothing.
+  std::uint8_t shownvram[64000] = {};
+  std::uint8_t showndac[768] = {};
+  bool shownvalid = false;
 };
 
 struct scriptstate {
@@ -81,6 +88,8 @@ struct handlers {
 };
 
 struct machinestate {
+  quitcause quitting = quitcause::windowclosed;
+  std::size_t tickend = SIZE_MAX;  // the end event KOLMA_TICKS put in, if any
   bool configured = false;
   bool opened = false;
   bool isheadless = true;
@@ -138,6 +147,7 @@ void fire(const scriptevent& e) {
       if (!writeshot(absolute(e.file))) std::fprintf(stderr, "KOLMA_INPUT: cannot write %s\n", e.file.c_str());
       break;
     case scriptevent::end:
+      m.quitting = m.script.next - 1 == m.tickend ? quitcause::tickcount : quitcause::inputended;
       quit();
   }
 }
@@ -156,6 +166,7 @@ struct timerguard {
 // come right after that tick's interrupt.
 void deliver() {
   if (!m.clock.timerrunning) return;
+  if (!m.clock.intimer && m.clock.now_us < m.clock.quietuntil_us) return;
   for (;;) {
     std::int64_t elapsed = elapsedticks();
     if (m.script.next < m.script.events.size()) {
@@ -176,6 +187,9 @@ void deliver() {
       }
       continue;
     }
+    // Nothing is due: outside the handler the next tick is what ends the quiet.
+    m.clock.quietuntil_us =
+        m.clock.intimer ? 0 : m.clock.timerorigin_us + (static_cast<std::int64_t>(m.clock.delivered) + 1) * tick_us;
     return;
   }
 }
@@ -183,6 +197,8 @@ void deliver() {
 void keyfromwindow(std::uint8_t byte) {
   if (m.on.keyboard) m.on.keyboard(byte);
 }
+
+void present();
 
 void updateclock(std::int64_t step) {
   if (m.isheadless) {
@@ -195,14 +211,34 @@ void updateclock(std::int64_t step) {
   if (!m.opened) return;
   if (m.clock.now_us - m.clock.lastpump_us >= sdlpump_us) {
     m.clock.lastpump_us = m.clock.now_us;
-    sdl::pumpevents(keyfromwindow, quit);
+    if (sdl::pumpevents(keyfromwindow, quit)) {
+      m.screen.shownvalid = false;  // uncovered or resized: drawn again
+      m.screen.dirty = true;
+    }
   }
-  if (m.screen.dirty && m.screen.mode == 0x13 &&
-      m.clock.now_us - m.clock.lastpresent_us >= sdlframe_us) {
-    m.clock.lastpresent_us = m.clock.now_us;
-    m.screen.dirty = false;
-    sdl::present(m.screen.vram, m.screen.dac);
+  if (m.screen.dirty) present();
+}
+
+// The screen into the window when it differs from what the window shows, at most once a
+// shown frame (70 Hz); a change that comes sooner is shown when that time has come.
+void present() {
+  screenstate& sc = m.screen;
+  if (sc.mode != 0x13) return;
+  if (sc.shownvalid && std::memcmp(sc.vram, sc.shownvram, sizeof sc.vram) == 0 &&
+      std::memcmp(sc.dac, sc.showndac, sizeof sc.dac) == 0) {
+    sc.dirty = false;
+    return;
   }
+  if (m.clock.now_us - m.clock.lastpresent_us < sdlframe_us) {
+    sc.dirty = true;
+    return;
+  }
+  m.clock.lastpresent_us = m.clock.now_us;
+  sc.dirty = false;
+  std::memcpy(sc.shownvram, sc.vram, sizeof sc.vram);
+  std::memcpy(sc.showndac, sc.dac, sizeof sc.dac);
+  sc.shownvalid = true;
+  sdl::present(sc.vram, sc.dac);
 }
 
 // Time of the next interrupt: the next tick, or a tick's time when the timer is off.
@@ -245,6 +281,7 @@ void configure() {
   m.script.startdir = std::filesystem::current_path(ec).string();
   const char* platform = std::getenv("KOLMA_PLATFORM");
   m.isheadless = platform && std::string(platform) == "headless";
+  detail::pollcountdown = m.isheadless ? 1 : pollsperlook;
   if (const char* input = std::getenv("KOLMA_INPUT"); input && *input) {
     std::ifstream in(input, std::ios::binary);
     if (!in) {
@@ -270,6 +307,7 @@ void configure() {
     scriptevent e;
     e.what = scriptevent::end;
     e.tick = endtick;
+    m.tickend = m.script.events.size();
     m.script.events.push_back(e);  // after every other event at that tick
   }
   // Taken from the starting directory, like the shots: the engine moves to its game
@@ -304,6 +342,7 @@ bool headless() { return m.isheadless; }
 
 void seterrorhandler(void (*handler)(const std::string&)) { m.on.error = handler; }
 void setquithandler(void (*handler)()) { m.on.quit = handler; }
+quitcause whyquit() { return m.quitting; }
 void setkeyboardhandler(void (*handler)(std::uint8_t)) { m.on.keyboard = handler; }
 void settimerhandler(void (*handler)()) { m.on.timer = handler; }
 
@@ -312,10 +351,14 @@ void starttimer() {
   m.clock.timerrunning = true;
   m.clock.timerorigin_us = m.clock.now_us;
   m.clock.delivered = 0;
+  m.clock.quietuntil_us = 0;
   deliver();  // the script's events of tick 0
 }
 
-void stoptimer() { m.clock.timerrunning = false; }
+void stoptimer() {
+  m.clock.timerrunning = false;
+  m.clock.quietuntil_us = 0;
+}
 
 std::uint32_t ticks() { return m.clock.delivered; }
 
@@ -324,11 +367,13 @@ std::uint32_t dueticks() {
   return elapsed < 0 ? 0 : static_cast<std::uint32_t>(elapsed);
 }
 
-void poll() {
-  if (!m.isheadless && ++m.clock.unlookedpolls < pollsperlook) return;
-  m.clock.unlookedpolls = 0;
+namespace detail {
+int pollcountdown = 1;
+void pollslow() {
+  pollcountdown = m.isheadless ? 1 : pollsperlook;
   pollnow();
 }
+}  // namespace detail
 
 void idle() { waituntil(nextdue()); }
 
@@ -345,6 +390,7 @@ std::int64_t wallclockseconds() {
 void setmode(int mode) {
   pollnow();
   m.screen.mode = mode;
+  m.screen.shownvalid = false;
   std::memset(m.screen.vram, 0, sizeof m.screen.vram);
   if (mode == 0x13) {
     if (!m.isheadless && m.opened && !sdl::haswindow()) {
@@ -381,10 +427,8 @@ void showframe(const std::uint8_t* pixels, int stride) {
     std::fflush(m.script.trace);
   }
   if (!m.isheadless && m.opened && m.screen.mode == 0x13) {
+    m.screen.dirty = true;
     updateclock(0);
-    m.clock.lastpresent_us = m.clock.now_us;
-    m.screen.dirty = false;
-    sdl::present(m.screen.vram, m.screen.dac);
   }
   pollnow();
 }

@@ -36,6 +36,9 @@ bool headless();
 // the quit handler is called when the window is closed or the script ends the run.
 void seterrorhandler(void (*handler)(const std::string& message));
 void setquithandler(void (*handler)());
+// Why the run is quitting, for the quit handler's message.
+enum class quitcause { windowclosed, inputended, tickcount };
+quitcause whyquit();
 void setkeyboardhandler(void (*handler)(std::uint8_t byte));  // nullptr: off
 void settimerhandler(void (*handler)());                      // nullptr: off
 
@@ -47,7 +50,17 @@ std::uint32_t ticks();  // ticks delivered since starttimer()
 // handler runs and holds its own ticks back.
 std::uint32_t dueticks();
 
-void poll();  // the real backend reads its clock on every few calls only
+// The delivery point between two statements: the real backend reads its clock on every
+// few calls only, the headless one advances its virtual clock a step at each. Its quick
+// path is inline, since the interpreter calls it after every statement.
+namespace detail {
+extern int pollcountdown;  // calls left before the next look at the clock
+void pollslow();
+}  // namespace detail
+inline void poll() {
+  if (--detail::pollcountdown > 0) return;
+  detail::pollslow();
+}
 void idle();
 void delay(int ms);  // waits, delivering what falls due
 std::int64_t wallclockseconds();  // seconds since 1970; a fixed start when headless

@@ -46,7 +46,14 @@ std::string open() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland))
     return nodisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return nodisplay(SDL_GetError());
+  // Without a choice of our own SDL falls back to a window nobody sees when the display is
+  // not there; the display named is the one to open, or the run ends saying so.
+  if (!(driver && *driver)) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    std::string name = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland : "";
+    if (x11 && *x11) name += std::string(name.empty() ? "" : ", ") + "DISPLAY=" + x11;
+    return nodisplay(name.empty() ? SDL_GetError() : name + " cannot be opened");
+  }
   started = true;
   if (SDL_NumJoysticks() > 0) w.joystick = SDL_JoystickOpen(0);
   return "";
@@ -128,7 +135,8 @@ bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::strin
   return ok;
 }
 
-void pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
+bool pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
+  bool redraw = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -146,11 +154,15 @@ void pumpevents(void (*key)(std::uint8_t), void (*quit)()) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
           for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
             if (w.held[sc]) sendkey(key, static_cast<SDL_Scancode>(sc), false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          redraw = true;
         break;
       default:
         break;
     }
   }
+  return redraw;
 }
 
 joystickreading readjoystick() {

@@ -19,8 +19,8 @@ bool haswindow();
 bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::string& shotpath = "");
 
 // Hands every pending key byte (0xE0 prefixes included) to key, and calls quit when the
-// window is closed.
-void pumpevents(void (*key)(std::uint8_t), void (*quit)());
+// window is closed. True when the window was uncovered or resized and must be drawn again.
+bool pumpevents(void (*key)(std::uint8_t), void (*quit)());
 
 joystickreading readjoystick();
 void sleepmicroseconds(std::int64_t us);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/programrun.h"
+#include "fixtures/xvfbserver.h"
 #include "machine/machine.h"
 
 namespace machine {
@@ -114,16 +116,19 @@ TEST(SdlWindow, ShowsTheScreenScaledThroughThePaletteAndReadsKeys) {
     windowchecks();
     return;
   }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed: the window test needs it";
+  if (!fixtures::xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+  fixtures::xvfbserver x;
+  ASSERT_TRUE(x.running()) << x.error;
   char self[PATH_MAX] = {};
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  std::string command = std::string("KOLMA_WINDOW_CHILD=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
-                                    "'-screen 0 1024x768x24' '") +
-                        self + "' --gtest_filter=SdlWindow.* > /dev/null 2>&1";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "run: " << command;
+  fixtures::programcall call;
+  call.argv = {self, "--gtest_filter=SdlWindow.*"};
+  call.env = std::vector<std::string>{"DISPLAY=" + x.display, "KOLMA_WINDOW_CHILD=1",
+                                      "ASAN_OPTIONS=detect_leaks=0"};
+  call.mergeerr = true;
+  call.seconds = 60;
+  fixtures::programrun r = fixtures::runprogram(call);
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 }  // namespace

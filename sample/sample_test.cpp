@@ -167,7 +167,7 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   const std::string& output = r.out;
   EXPECT_EQ(r.status, 255) << output;
   EXPECT_NE(output.find("KOLMA - System version 5.5.98\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Exiting: window closed. \n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Exiting: input ended. \n"), std::string::npos) << output;
   // A black or one-coloured screen packs into a few hundred bytes; the drawn map does not.
   ASSERT_TRUE(fs::exists(shot)) << output;
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";

@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Installs what the kit needs to build and test on Debian 12, skipping what is already there.
+# Installs what the kit needs on Debian 12, skipping what is already there.
+#   bash scripts/setup.sh        what building and playing need
+#   bash scripts/setup.sh test   that, and what the tests and benchmarks need too
 set -euo pipefail
-packages=(
+play=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libmikmod-dev liballegro4-dev libpng-dev libncurses-dev
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  zlib1g-dev xvfb xauth xdotool tmux lua5.4 console-setup-linux
-  tecnoballz-data njam-data allegro4-doc
+  libsdl2-dev libmikmod-dev liballegro4-dev libpng-dev libncurses-dev zlib1g-dev
+  console-setup-linux  # the sample game's fonts
 )
+tests=(
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev  # tests, benchmarks, fuzz targets
+  lua5.4                                                  # the interpreter benchmark's peer
+  xvfb xauth xdotool tmux                                 # window and terminal tests
+  tecnoballz-data njam-data                               # music modules made elsewhere
+  allegro4-doc                                            # PCX pictures made elsewhere
+)
+case "${1:-play}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${tests[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing with apt-get: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  # sudo drops the environment: the package tool's setting goes through env, so that no
+  # question of a package's configuration stops the set-up.
+  echo "(as root, through sudo)"
+  sudo apt-get update -qq
+  sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi

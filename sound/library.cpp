@@ -1,4 +1,6 @@
 // Starting and stopping libmikmod on an explicitly chosen driver, and feeding its mixer.
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -76,10 +78,24 @@ void stopfeeder() {
   feeder.thread.join();
 }
 
+// The ALSA library reports every device it cannot open on standard error, and SDL's
+// audio tries it on a machine without a sound card: its reports are silenced through its
+// own error handler. The library stays loaded, so SDL's later load finds the same one.
+void silentalsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietalsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!lib) return;
+  using handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using setter = int (*)(handler);
+  if (void* set = dlsym(lib, "snd_lib_error_set_handler")) reinterpret_cast<setter>(set)(silentalsa);
+}
+
 void registerall() {
   static bool done = false;
   if (done) return;
   done = true;
+  quietalsa();
   MikMod_RegisterLoader(&load_s3m);
   MikMod_RegisterLoader(&load_uni);
   MikMod_RegisterLoader(&load_xm);

@@ -29,8 +29,9 @@ struct ScratchDir {
     std::filesystem::remove_all(path, e);
   }
   std::string file(const std::string& name) const { return (path / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
+  void write(const std::string& name, const std::string& bytes) const { writeTo(file(name), bytes); }
+  static void writeTo(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
   }
   std::string read(const std::string& name) const { return readBytes(file(name)); }
   static std::string readBytes(const std::string& file) {

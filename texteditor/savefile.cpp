@@ -1,5 +1,5 @@
-// Writing lines to disk, and the save through a temporary file that takes the old file's
-// place only when the whole new text is on the disk.
+// Writing lines to disk, and the save through the shared replacement, which puts the new
+// file in the old one's place only when the whole new text is on the disk.
 #include "texteditor/savefile.h"
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dosfile/replace.h"
 #include "texteditor/dosfiles.h"
 #include "texteditor/linestore.h"
 #include "texteditor/popups.h"
@@ -51,78 +52,12 @@ bool lineRange(Editor& ed, u8 mode, u16& first, u16& last) {
   return first >= 1 && first <= last;
 }
 
-std::string tempTemplate(const Editor& ed, const std::string& directory) {
-  std::string stem = ed.loop.TempName[0] ? ed.loop.TempName : "tavlo.ttt";
-  return (directory.empty() ? std::string("./") : directory) + stem + "XXXXXX";
-}
-
-// A file of our own beside the others, created exclusively under a name nobody can guess.
-int makeTemp(const Editor& ed, const std::string& directory, std::string& name) {
-  std::string t = tempTemplate(ed, directory);
-  std::vector<char> buf(t.begin(), t.end());
-  buf.push_back(0);
-  int fd = mkstemp(buf.data());
-  if (fd >= 0) name = buf.data();
-  return fd;
-}
-
-mode_t newFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // The name with its extension replaced; a name that starts with a dot has no extension.
 std::string backupName(const Editor& ed, const std::string& name) {
   std::string base = BaseName(name);
   std::size_t dot = base.rfind('.');
   std::string stem = (dot == std::string::npos || dot == 0) ? name : name.substr(0, name.size() - (base.size() - dot));
   return stem + ed.set.BackupExt;
-}
-
-void syncDirectory(const std::string& directory) {
-  int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (fsync(fd) != 0) {
-    // The rename is done; a directory that cannot be synced is no reason to report failure.
-  }
-  close(fd);
-}
-
-// A copy of the old file under the backup name, put in place by a rename of its own.
-u8 makeBackup(Editor& ed, const std::string& file, const std::string& backup, const struct stat& old) {
-  const char* cannot = "Cannot erase or rename original file";
-  int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return failWith(ed, cannot, errno);
-  std::string temp;
-  int out = makeTemp(ed, DirName(backup), temp);
-  if (out < 0) {
-    int e = errno;
-    close(in);
-    return failWith(ed, cannot, e);
-  }
-  std::vector<u8> buf(WriteBufferSize);
-  int error = 0;
-  for (;;) {
-    std::size_t got = 0, put = 0;
-    if ((error = DosRead(in, buf.data(), buf.size(), got)) != 0) break;
-    if (got == 0) break;
-    if ((error = DosWrite(ed, out, buf.data(), got, put)) != 0) break;
-    if (put < got) {
-      error = ENOSPC;
-      break;
-    }
-  }
-  close(in);
-  if (!error && fchmod(out, old.st_mode & 07777) != 0) error = errno;
-  if (!error && fsync(out) != 0) error = errno;
-  if (close(out) != 0 && !error) error = errno;
-  if (!error && rename(temp.c_str(), backup.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    return failWith(ed, cannot, error);
-  }
-  return 1;
 }
 
 }  // namespace
@@ -170,51 +105,21 @@ u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
 }
 
 u8 ReplaceFileSafely(Editor& ed, const std::string& name, u8 mode, bool backup) {
-  // A link stays a link: the file it points to gets the new text.
-  std::string target = name;
-  struct stat link {};
-  if (lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = realpath(name.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
+  // WriteLinesTo shows its own error box; this value says it has.
+  constexpr int reported = -1;
+  dosfile::replaceoptions options;
+  options.tempstem = ed.loop.TempName[0] ? ed.loop.TempName : "tavlo.ttt";
+  if (backup) options.backupname = [&ed](const std::string& target) { return backupName(ed, target); };
+  dosfile::replaceresult r = dosfile::replacefile(
+      name, [&](int fd) { return WriteLinesTo(ed, fd, mode) ? 0 : reported; }, options);
+  switch (r.step) {
+    case dosfile::replacestep::done: return 1;
+    case dosfile::replacestep::open: return failWith(ed, "Open error.", r.error);
+    case dosfile::replacestep::write: return r.error == reported ? 0 : failWith(ed, "Write error.", r.error);
+    case dosfile::replacestep::backup: return failWith(ed, "Cannot erase or rename original file", r.error);
+    case dosfile::replacestep::rename: return failWith(ed, "Rename error.", r.error);
   }
-  struct stat old {};
-  bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return failWith(ed, "Open error.", EISDIR);
-  std::string temp;
-  int fd = makeTemp(ed, DirName(target), temp);
-  if (fd < 0) return failWith(ed, "Open error.", errno);
-  auto giveUp = [&](const char* message, int error) {
-    close(fd);
-    unlink(temp.c_str());
-    return error >= 0 ? failWith(ed, message, error) : static_cast<u8>(0);
-  };
-  if (fchmod(fd, exists ? (old.st_mode & 07777) : newFileMode()) != 0) return giveUp("Write error.", errno);
-  if (exists && fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Only root may give a file to another owner; the permissions are kept all the same.
-  }
-  if (!WriteLinesTo(ed, fd, mode)) return giveUp("", -1);
-  if (fsync(fd) != 0) return giveUp("Write error.", errno);
-  if (close(fd) != 0) {
-    int e = errno;
-    unlink(temp.c_str());
-    return failWith(ed, "Write error.", e);
-  }
-  if (backup && exists) {
-    std::string bak = backupName(ed, target);
-    if (bak != target && !makeBackup(ed, target, bak, old)) {
-      unlink(temp.c_str());
-      return 0;
-    }
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    unlink(temp.c_str());
-    return failWith(ed, "Rename error.", e);
-  }
-  syncDirectory(DirName(target));
-  return 1;
+  return 0;
 }
 
 u8 AppendLines(Editor& ed, const std::string& name, u8 mode) {

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fixtures/programrun.h"
 #include "texteditor/block.h"
 #include "texteditor/dosfiles.h"
 #include "texteditor/files.h"
@@ -193,19 +195,39 @@ TEST(SaveFile, AFailureLeavesTheOldFileAndTheTextInMemory) {
   }
 }
 
-TEST(SaveFile, AReadOnlyDirectoryLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only directory";
-  ScratchDir dir("rodir");
-  dir.write("f.txt", "old\n");
-  FileEditor t;
-  ASSERT_EQ(openList(t, dir.file("f.txt")), 0);
-  typeAtEnd(t, "x");
-  chmod(dir.path.c_str(), 0555);
-  EXPECT_EQ(SaveFile(t.ed), 0);
-  EXPECT_TRUE(t.showed("Open error. (Permission denied)"));
-  chmod(dir.path.c_str(), 0755);
-  EXPECT_EQ(dir.read("f.txt"), "old\n");
-  EXPECT_EQ(t.lines(), Lines{"oldx"});
+// Permissions hold only for a user without privileges: each case runs as "nobody" when the
+// tests run as root, and makes its own files there so that it may take its own rights away.
+TEST(SaveFile, WhatTheUserMayNotWriteIsLeftAlone) {
+  struct Case {
+    const char* what;
+    bool protectDirectory;  // else the file itself is write-protected after it was loaded
+  } cases[] = {
+      {"a read-only directory", true},
+      {"a file write-protected since it was loaded", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("noright");
+    fixtures::opentoeveryone(dir.path.string());
+    const std::string sub = dir.file("own"), file = sub + "/f.txt";
+    // Each step's number is the child's status when it goes wrong.
+    int status = fixtures::rununprivileged([&] {
+      if (mkdir(sub.c_str(), 0755) != 0) return 1;
+      ScratchDir::writeTo(file, "old\n");
+      FileEditor t;
+      if (openList(t, file) != 0) return 2;
+      typeAtEnd(t, "x");
+      if (chmod(c.protectDirectory ? sub.c_str() : file.c_str(), c.protectDirectory ? 0555 : 0444) != 0)
+        return 3;
+      if (SaveFile(t.ed) != 0) return 4;
+      if (!t.showed("Open error. (Permission denied)")) return 5;
+      if (t.lines() != Lines{"oldx"} || t.ed.files.cur.modified != 1) return 6;
+      return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ScratchDir::readBytes(file), "old\n");
+    EXPECT_EQ(std::filesystem::directory_iterator(sub)->path().filename(), "f.txt");
+  }
 }
 
 TEST(FileCommands, QuittingAModifiedFileAsks) {

@@ -3,11 +3,12 @@
 #include "tools/statgen.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/replace.h"
 #include "tools/statsfile.h"
 
 namespace tools {
@@ -38,35 +39,35 @@ bool parsevalue(const std::string& word, std::int32_t& value) {
 }
 
 bool readrow(std::istream& in, std::ostream& out, std::ostream& err, const char* rowname,
-             statvalues& row) {
+             statvalues& row, bool terminal) {
   for (int i = 0; i < statcount; ++i) {
     std::string word;
     if (!readword(in, out, err, word)) return false;
-    if (!parsevalue(word, row[i])) {
-      err << "Value " << i + 1 << " of the " << rowname
-          << " is not a whole number from -2147483648 to 2147483647" << nothingwritten;
-      return false;
-    }
+    if (parsevalue(word, row[i])) continue;
+    err << "Value " << i + 1 << " of the " << rowname
+        << " is not a whole number from -2147483648 to 2147483647"
+        << (terminal ? ": type it and the values after it again\n" : nothingwritten);
+    if (!terminal) return false;
+    // What followed the bad value on its line was typed for other places: it goes too.
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    out << ":";
+    --i;
   }
   return true;
 }
 
+// The name as the user typed it; the old file stays whole until the new one is on the disk.
 bool writefile(const std::string& filename, const std::string& text, std::ostream& err) {
-  auto path = dosfile::target(filename, ".");
-  std::FILE* f = path ? std::fopen(path->c_str(), "wb") : nullptr;
-  if (!f) {
-    err << "Failed to open " << filename << "\n";
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) err << "Failed to write " << filename << "\n";
-  return ok;
+  dosfile::replaceresult r = dosfile::replacefile(dosfile::typedname(filename), text);
+  if (!r)
+    err << (r.step == dosfile::replacestep::open ? "Failed to open " : "Failed to write ") << filename
+        << "\nReason: " << std::strerror(r.error) << "\n";
+  return static_cast<bool>(r);
 }
 
 }  // namespace
 
-int runstatgen(std::istream& in, std::ostream& out, std::ostream& err) {
+int runstatgen(std::istream& in, std::ostream& out, std::ostream& err, bool terminal) {
   std::string filename;
   statanswers a;
 
@@ -80,7 +81,7 @@ int runstatgen(std::istream& in, std::ostream& out, std::ostream& err) {
          "Seperated with spaces and of the form\n"
          "maxHP maxMP str end mag mgr hit% dod% mbl fer rea\n"
          ":";
-  if (!readrow(in, out, err, "level-1 values", a.base)) return 1;
+  if (!readrow(in, out, err, "level-1 values", a.base, terminal)) return 1;
   out << "\n";
 
   out << "Base state defined\n"
@@ -88,9 +89,9 @@ int runstatgen(std::istream& in, std::ostream& out, std::ostream& err) {
          "Now at Level 1\n"
          "===============\n";
   out << "Enter min advancement\n:";
-  if (!readrow(in, out, err, "min advancement", a.low)) return 1;
+  if (!readrow(in, out, err, "min advancement", a.low, terminal)) return 1;
   out << "Enter max advancement\n:";
-  if (!readrow(in, out, err, "max advancement", a.high)) return 1;
+  if (!readrow(in, out, err, "max advancement", a.high, terminal)) return 1;
   out.flush();
 
   return writefile(filename, statsfiletext(a), err) ? 0 : 1;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fixtures/gamedir.h"
+#include "fixtures/programrun.h"
+#include "tools/statgen.h"
 #include "tools/toolrun.h"
 
 namespace {
@@ -124,18 +126,18 @@ TEST(Statgen, GoldenFileForFixedAnswers) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, dialogue);
   EXPECT_EQ(r.err, "");
-  // A new file gets its name in upper case, as DOS stores it.
-  ASSERT_TRUE(std::filesystem::exists(dir.file("HERO.DAT")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("hero.dat")));
+  // A new file gets the name as the user typed it.
+  ASSERT_TRUE(std::filesystem::exists(dir.file("hero.dat")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("HERO.DAT")));
   std::string golden = tools::slurp(std::string(KOLMA_SOURCE_DIR) + "/tools/testdata/hero_golden.dat");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(tools::slurp(dir.file("HERO.DAT")), golden);
+  EXPECT_EQ(tools::slurp(dir.file("hero.dat")), golden);
 }
 
 TEST(Statgen, FileReadsAsTheEngineReadsIt) {
   fixtures::gamedir dir("statgen");
   ASSERT_EQ(runtool("statgen", {}, goldenanswers, dir.path).status, 0);
-  statsread s = readstats(tools::slurp(dir.file("HERO.DAT")));
+  statsread s = readstats(tools::slurp(dir.file("hero.dat")));
   ASSERT_EQ(s.error, "");
   EXPECT_EQ(s.name, "Alexandr");
   EXPECT_EQ(s.xp, 0);
@@ -267,18 +269,109 @@ TEST(Statgen, ReplacesAnExistingFileWhateverItsCase) {
 }
 
 TEST(Statgen, FileThatCannotBeOpened) {
-  for (const char* name : {"NODIR/HERO.DAT", "../HERO.DAT"}) {
-    SCOPED_TRACE(name);
+  fixtures::gamedir dir("statgen");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::string input = goldenanswers;
+  input.replace(0, 8, "NODIR/HERO.DAT");
+  auto r = runtool("statgen", {}, input, dir.file("sub"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, dialogue);
+  EXPECT_EQ(r.err, "Failed to open NODIR/HERO.DAT\nReason: No such file or directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+}
+
+// A name the user types is taken as given: relative to the current directory, absolute, or
+// matched without case in its own directory when nothing has it as typed.
+TEST(Statgen, NamesAreTakenAsTyped) {
+  struct Case {
+    const char* what;
+    std::string name;     // typed; "@" stands for the scratch directory
+    const char* existing;  // a file already there, relative to the scratch directory
+    const char* written;   // the file that gets the statistics
+  } cases[] = {
+      {"up a directory", "../HERO.DAT", nullptr, "HERO.DAT"},
+      {"an absolute name", "@/sub/Hero.Dat", nullptr, "sub/Hero.Dat"},
+      {"another case in another directory", "../Hero.DAT", "hero.dat", "hero.dat"},
+      {"lower case stays lower case", "hero.dat", nullptr, "sub/hero.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fixtures::gamedir dir("statgen");
     std::filesystem::create_directory(dir.file("sub"));
+    if (c.existing) dir.write(c.existing, "old contents\n");
+    std::string name = c.name;
+    if (name[0] == '@') name = dir.path + name.substr(1);
     std::string input = goldenanswers;
     input.replace(0, 8, name);
     auto r = runtool("statgen", {}, input, dir.file("sub"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, dialogue);
-    EXPECT_EQ(r.err, std::string("Failed to open ") + name + "\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("HERO.DAT")));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readstats(tools::slurp(dir.file(c.written))).name, "Alexandr");
+  }
+}
+
+// The old statistics file is replaced only by a whole new one: a write-protected file is
+// refused, a failed write leaves it as it was, a link leads the new file to its target,
+// and the file's permissions stay.
+TEST(Statgen, ReplacingTheFile) {
+  // About the size of a real file, smaller than a new one, so that a limit between the two
+  // lets a truncating writer cut the old file off.
+  std::string old;
+  while (old.size() < 5261) old += "old line of an earlier statistics file\n";
+  for (const tools::replacecase& c : tools::replacecases("Failed to open HERO.DAT\nReason: Permission denied\n",
+                                                        "Failed to write HERO.DAT\nReason: File too large\n", 6000)) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("statgen");
+    std::string real = tools::placeold(dir, c, "HERO.DAT", old);
+    std::string input = goldenanswers;
+    input.replace(0, 8, "HERO.DAT");
+    auto r = runtool("statgen", {}, input, dir.path, c.unprivileged, c.limit);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status != 0) {
+      EXPECT_EQ(tools::slurp(dir.file(real)), old);
+    } else {
+      EXPECT_EQ(readstats(tools::slurp(dir.file(real))).error, "");
+    }
+    tools::expectinplace(dir, c, "HERO.DAT", real);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal a value that is no number is asked for again, with the values after it on
+// its line; the end of input still ends the dialogue with nothing written.
+TEST(Statgen, OnATerminalABadValueIsAskedForAgain) {
+  const std::string row = "1 2 3 4 5 6 7 8 9 10 11\n";
+  struct Case {
+    const char* what;
+    std::string values;  // after the file name and the character's name
+    int status;
+    const char* err;
+  } cases[] = {
+      {"typed again", "1 2 x 4 5\n3 4 5 6 7 8 9 10 11\n" + row + row, 0,
+       "Value 3 of the level-1 values is not a whole number from -2147483648 to 2147483647: "
+       "type it and the values after it again\n"},
+      {"the input ends instead", row + "1 2 3 4 5 6 7 8 9 10 y\n", 1,
+       "Value 11 of the min advancement is not a whole number from -2147483648 to 2147483647: "
+       "type it and the values after it again\n"
+       "End of input: nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("statgenterm");
+    std::istringstream in(dir.file("HERO.DAT") + " Hero\n" + c.values);
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::runstatgen(in, out, err, true), c.status);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(std::filesystem::exists(dir.file("HERO.DAT")), c.status == 0);
+    if (c.status == 0) {
+      statsread s = readstats(tools::slurp(dir.file("HERO.DAT")));
+      EXPECT_EQ(s.error, "");
+      EXPECT_EQ(s.base[2], 3);
+      EXPECT_EQ(s.base[10], 11);
+    }
   }
 }
 

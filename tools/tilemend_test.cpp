@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dosfile/lebytes.h"
 #include "fixtures/gamedir.h"
+#include "fixtures/programrun.h"
 #include "tools/toolrun.h"
 
 namespace {
@@ -92,10 +94,11 @@ TEST(Tilemend, NameInAnyCaseFindsTheFile) {
     std::vector<std::string> args;
     const char* input;
     const char* prompt;
+    std::string shown;  // the name as typed
   } cases[] = {
-      {{"test.map"}, "", ""},
-      {{"Test.Map", "ignored.map"}, "", ""},
-      {{}, "test.map\n", "Enter name of map: "},
+      {{"test.map"}, "", "", "test.map"},
+      {{"Test.Map", "ignored.map"}, "", "", "Test.Map"},
+      {{}, "TEST.MAP\n", "Enter name of map: ", "TEST.MAP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -105,7 +108,7 @@ TEST(Tilemend, NameInAnyCaseFindsTheFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::string("Tilemend Version 1.0\n") + c.prompt +
                          "Width=2, height=3, offset=1a82 (6786), value=-56 '\\xC8'\n"
-                         "Fixing TEST.MAP\n");
+                         "Fixing " + c.shown + "\n");
     EXPECT_EQ(bytesof(dir.file("test.map"))[6786], 0);
   }
 }
@@ -129,14 +132,14 @@ TEST(Tilemend, ShortOrForeignFilesAreRefused) {
     std::vector<std::uint8_t> bytes;
     const char* message;
   } cases[] = {
-      {"empty", {}, "SHORT.MAP is too short to be a map: nothing changed\n"},
+      {"empty", {}, "short.map is too short to be a map: nothing changed\n"},
       {"no height", std::vector<std::uint8_t>(map.begin(), map.begin() + 71),
-       "SHORT.MAP is too short to be a map: nothing changed\n"},
+       "short.map is too short to be a map: nothing changed\n"},
       {"ends just before the name", std::vector<std::uint8_t>(map.begin(), map.begin() + 9756),
-       "Width=30, height=20, offset=261c (9756) lies beyond the end of SHORT.MAP (9756 bytes): "
+       "Width=30, height=20, offset=261c (9756) lies beyond the end of short.map (9756 bytes): "
        "nothing changed\n"},
       {"a text file", std::vector<std::uint8_t>(100, 'x'),
-       "Width=30840, height=30840, offset=11b73b3a4 (4755534756) lies beyond the end of SHORT.MAP "
+       "Width=30840, height=30840, offset=11b73b3a4 (4755534756) lies beyond the end of short.map "
        "(100 bytes): nothing changed\n"},
   };
   for (const auto& c : cases) {
@@ -168,13 +171,12 @@ TEST(Tilemend, FilesThatCannotBeOpened) {
     const char* err;
   } cases[] = {
       {{"nope.map"}, "", "Tilemend Version 1.0\n",
-       "Unable to open NOPE.MAP\nReason: No such file or directory\n"},
+       "Unable to open nope.map\nReason: No such file or directory\n"},
+      {{"."}, "", "Tilemend Version 1.0\n", "Unable to open .\nReason: Is a directory\n"},
       {{}, "", "Tilemend Version 1.0\nEnter name of map: ",
        "Unable to open \nReason: No such file or directory\n"},
-      {{"../TEST.MAP"}, "", "Tilemend Version 1.0\n",
-       "Unable to open ../TEST.MAP\nReason: the name leads outside the current directory\n"},
       {{"a\x1b[2J.map"}, "", "Tilemend Version 1.0\n",
-       "Unable to open A\\x1B[2J.MAP\nReason: No such file or directory\n"},
+       "Unable to open a\\x1B[2J.map\nReason: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -186,6 +188,40 @@ TEST(Tilemend, FilesThatCannotBeOpened) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(bytesof(dir.file("TEST.MAP")), mapbytes(2, 3, 200));
+  }
+}
+
+// A typed name is taken as given: up a directory and absolute names work too.
+TEST(Tilemend, NamesAreTakenAsTyped) {
+  for (std::string name : {"../TEST.MAP", "../test.map", "@/TEST.MAP"}) {
+    SCOPED_TRACE(name);
+    fixtures::gamedir dir("tilemend");
+    dir.write("TEST.MAP", mapbytes(2, 3, 200));
+    dir.write("sub/keep.txt", "x");
+    if (name[0] == '@') name = dir.path + name.substr(1);
+    auto r = runtool("tilemend", {name}, "", dir.file("sub"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Fixing " + name + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(bytesof(dir.file("TEST.MAP"))[6786], 0);
+  }
+}
+
+// The repair replaces the whole map: a write-protected map is refused, a failed write
+// leaves it as it was, a link's target gets the repair, and the permissions stay.
+TEST(Tilemend, ReplacingTheMap) {
+  const std::vector<std::uint8_t> broken = mapbytes(2, 3, 200);
+  std::vector<std::uint8_t> mended = broken;
+  mended[6786] = 0;
+  for (const tools::replacecase& c : tools::replacecases("Unable to write TEST.MAP\nReason: Permission denied\n",
+                                                        "Unable to write TEST.MAP\nReason: File too large\n", 4096)) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir dir("tilemend");
+    std::string real = tools::placeold(dir, c, "TEST.MAP", std::string(broken.begin(), broken.end()));
+    auto r = runtool("tilemend", {"TEST.MAP"}, "", dir.path, c.unprivileged, c.limit);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(bytesof(dir.file(real)), c.status ? broken : mended);
+    tools::expectinplace(dir, c, "TEST.MAP", real);
   }
 }
 

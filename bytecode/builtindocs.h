@@ -1,0 +1,111 @@
+// What each built-in routine does, in a line, with the names of its arguments: the text of
+// the KolmaC reference. Row n - 1 is routine n; the reference's generator checks every row
+// against the routine table (name and argument count), so the two cannot drift apart.
+#pragma once
+
+#include <array>
+
+#include "bytecode/builtins.h"
+
+namespace bytecode {
+
+struct builtindoc {
+  const char* name;  // as in builtins
+  const char* args;  // one name a letter of the argument pattern, comma separated
+  const char* does;
+};
+
+inline constexpr std::array<builtindoc, numbuiltins> builtindocs = {{
+    {"MAPSWITCH", "map, x, y, nofade", "Loads another map and puts the party at (x, y); fades unless nofade."},
+    {"WARP", "x, y, nofade", "Moves the party to (x, y) on the same map; fades unless nofade."},
+    {"ADDCHARACTER", "character", "Adds a roster character to the party."},
+    {"SOUNDEFFECT", "effect", "Plays a sound effect of MAIN.SFX (counted from 1)."},
+    {"GIVEITEM", "item", "Gives the party an item."},
+    {"TEXT", "portrait, line1, line2, line3", "Shows a text box of three lines with a portrait and waits for a key."},
+    {"ALTERFTILE", "x, y, tile, obs", "Changes the foreground tile of a cell and whether it blocks."},
+    {"ALTERBTILE", "x, y, tile, obs", "Changes the background tile of a cell and whether it blocks."},
+    {"FAKEBATTLE", "", "A token fight against the loaded enemies."},
+    {"RETURN", "", "Ends the script (written as the end byte, never as a call)."},
+    {"PLAYMUSIC", "file", "Starts a music module."},
+    {"STOPMUSIC", "", "Stops the music."},
+    {"HEALALL", "", "Heals the whole party fully."},
+    {"ALTERPARALLAX", "mode, mult, div", "Sets the parallax of the map's layers."},
+    {"FADEIN", "ticks", "Fades the screen in over the ticks."},
+    {"FADEOUT", "ticks", "Fades the screen out over the ticks."},
+    {"REMOVECHARACTER", "character", "Takes a character out of the party."},
+    {"BANNER", "text, time", "Shows a line of text in a small box for a while, or until a button."},
+    {"ENFORCEANIMATION", "", "Reads the tile set's pixels and animations again."},
+    {"WAITKEYUP", "", "Waits until every key is released."},
+    {"DESTROYITEM", "item, character", "Takes an item away from a character (0: from every character)."},
+    {"PROMPT", "portrait, line1, line2, line3, flag, option1, option2",
+     "A text box with a choice of two options; the answer goes to a variable."},
+    {"CHAINEVENT", "event, values...", "Goes on with another event instead of this one, passing values."},
+    {"CALLEVENT", "event, values...", "Runs another event of the map and comes back, passing values."},
+    {"HEAL", "record, amount", "Heals a party member by the amount."},
+    {"EARTHQUAKE", "xamp, yamp, ticks", "Shakes the view for the ticks."},
+    {"SAVEMENU", "", "Opens the save-game menu."},
+    {"ENABLESAVE", "", "Allows saving."},
+    {"DISABLESAVE", "", "Forbids saving."},
+    {"REVIVECHAR", "record", "Brings a fallen party member back."},
+    {"RESTOREMP", "record, amount", "Gives a party member magic points back."},
+    {"REDRAW", "", "Draws the map view again."},
+    {"STEXT", "portrait, line1, line2, line3", "A text box like TEXT whose lines appear a character a tick."},
+    {"DISABLEMENU", "", "Forbids the party menu."},
+    {"ENABLEMENU", "", "Allows the party menu."},
+    {"WAIT", "ticks", "Waits the ticks while the map, its entities and animations go on."},
+    {"SETFACE", "entity, facing", "Turns an entity (counted from 1) to a facing."},
+    {"MAPPALETTEGRADIENT", "lo, hi, invert, which", "Builds a colour gradient table for the view."},
+    {"BOXFADEOUT", "ticks", "Fades the text box out."},
+    {"BOXFADEIN", "ticks", "Fades the text box in."},
+    {"GIVEGP", "amount", "Gives the party gold."},
+    {"TAKEGP", "amount", "Takes gold from the party."},
+    {"CHANGEZONE", "x, y, zone", "Changes the zone of a cell."},
+    {"GETITEM", "character, item", "Gives a character an item."},
+    {"FORCEEQUIP", "character, item", "Makes a character wear an item."},
+    {"GIVEXP", "character, amount", "Gives a character experience."},
+    {"SHOP", "items...", "Opens a shop that sells the items."},
+    {"PALETTEMORPH", "r, g, b, percent, intensity", "Tints the palette towards a colour."},
+    {"CHANGECHR", "character, file", "Gives a character another sprite sheet."},
+    {"READCONTROLS", "", "Reads the keys and the joystick into the control variables."},
+    {"KCPUTPCX", "file, x, y", "Draws a PCX picture on the script's drawing layer."},
+    {"HOOKTIMER", "event", "Runs an event at every timer tick (0: none)."},
+    {"HOOKRETRACE", "event", "Runs an event at every frame (0: none)."},
+    {"KCLOADPCX", "file, offset", "Loads a PCX picture into the image buffer."},
+    {"KCBLITIMAGE", "x, y, w, h, offset", "Draws part of the image buffer on the drawing layer."},
+    {"PLAYFLI", "file", "Refused by the engine: FLI animations are not played."},
+    {"KCCLEAR", "", "Clears the drawing layer."},
+    {"KCCLEARREGION", "x1, y1, x2, y2", "Clears a rectangle of the drawing layer."},
+    {"KCTEXT", "x, y, text", "Writes text on the drawing layer."},
+    {"KCTBLITIMAGE", "x, y, w, h, offset", "Draws part of the image buffer, colour 0 transparent."},
+    {"EXIT", "", "Ends the running script and the ones that called it."},
+    {"QUIT", "message", "Ends the engine with the message."},
+    {"KCCENTERTEXT", "y, text", "Writes text centred on the drawing layer."},
+    {"RESETTIMER", "", "Sets the script timer back to 0."},
+    {"KCBLITTILE", "x, y, tile", "Draws a tile on the drawing layer."},
+    {"SYS_CLEARSCREEN", "", "Clears the screen."},
+    {"SYS_DISPLAYPCX", "file", "Shows a PCX picture on the whole screen."},
+    {"OLDSTARTUPMENU", "", "Shows the built-in title menu."},
+    {"VGADUMP", "", "Copies the drawn screen to the display."},
+    {"NEWGAME", "map", "Starts a new game on the map."},
+    {"LOADMENU", "", "Opens the load-game menu."},
+    {"DELAY", "ticks", "Waits the ticks with nothing else going on."},
+    {"PARTYMOVE", "movement", "Walks the party along a movement script."},
+    {"ENTITYMOVE", "entity, movement", "Walks an entity along a movement script."},
+    {"AUTOON", "", "Puts the auto party in the party's place."},
+    {"AUTOOFF", "", "Gives the party its own place back."},
+    {"ENTITYMOVESCRIPT", "entity, script", "Gives an entity one of the map's movement scripts."},
+    {"KCTEXTNUM", "x, y, number", "Writes a number on the drawing layer."},
+    {"KCLOADRAW", "file, bufoffset, fileoffset, length", "Loads raw bytes of a file into the image buffer."},
+    {"KCRECT", "x1, y1, x2, y2, colour", "Fills a rectangle on the drawing layer."},
+    {"KCCOLORTEXT", "x, y, colour, text", "Writes text in a colour on the drawing layer."},
+    {"KCCOLORTEXTNUM", "x, y, number, colour", "Writes a number in a colour on the drawing layer."},
+    {"CALLEFFECT", "script, values...", "Runs a script of EFFECTS.KCS, passing values."},
+    {"CALLSTARTUP", "script, values...", "Runs a script of STARTUP.KCS, passing values."},
+    {"CALLENEMY", "script, values...", "Runs a script of ENEMIES.KCS, passing values."},
+    {"GETENEMY", "slot, enemy", "Loads an enemy into an enemy slot."},
+    {"CYCLEENEMYANIM", "slot", "Steps the animation of an enemy slot."},
+    {"KCENEMYNAME", "x, y, slot", "Writes an enemy's name on the drawing layer."},
+    {"KCDRAWENEMY", "x, y, slot, frame", "Draws an enemy on the drawing layer."},
+}};
+
+}  // namespace bytecode
