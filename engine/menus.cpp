@@ -138,11 +138,6 @@ void runmenufile(const std::string& name) {
 
 const char* const menufiles[] = {"LOADGAME.MNU", "SAVEGAME.MNU", "DELGAME.MNU"};
 
-std::string twodigits(unsigned v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%s%u", v <= 9 ? "0" : "", v);
-  return text;
-}
 
 std::string number(std::int32_t v) { return std::to_string(v); }
 
@@ -175,13 +170,18 @@ struct slotmenu {
       printat(p.x + 162, p.y + 11, ("LV " + number(s->leaderlevel)).c_str());
       printat(p.x + 230, p.y + 11, (number(s->leaderhp) + "/" + number(s->leadermaxhp)).c_str());
       printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
-      printat(p.x + 162, p.y + 21, (twodigits(s->hours) + ":" + twodigits(s->minutes)).c_str());
+      printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
       thumbnails(i, false);
     }
   }
 };
 
 }  // namespace
+
+std::string slotplaytime(unsigned hours, unsigned minutes) {
+  auto twodigits = [](unsigned v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+  return twodigits(hours) + ":" + twodigits(minutes);
+}
 
 void saveslotmenu(slotmode mode) {
   playeffect(1);

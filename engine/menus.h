@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kolma {
 
@@ -35,5 +36,8 @@ struct slotplace {
   std::uint8_t used = 0;
 };
 extern slotplace slotinfo[numslots];
+
+// The play time as a slot shows it: hours and minutes, each of two digits at least.
+std::string slotplaytime(unsigned hours, unsigned minutes);
 
 }  // namespace kolma
