@@ -21,6 +21,7 @@ const std::vector<gamefile> gamefiles = {
     {"item and equipment tables", writeitemtables},
     {"set-up", writesetup},
     {"the cave: pictures and enemy", writecave},
+    {"save-slot menus", writeslotmenus},
     {"music and sound effects", fixtures::writesamplesound},
 };
 

@@ -315,6 +315,37 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
 
 // Both characters' statistics files are statgen's, from the answers in sample/characters:
 // statgen's first threshold is 35 experience, the fixture writer's 100.
+// Esc opens the system menu on the meadow: Save Game writes slot 0, Erase Game deletes it
+// again after Load Game has shown it; Alt leaves each menu. Scan codes: 1 Esc, 28 Enter,
+// 56 Alt, 80 down.
+TEST(SampleGame, TheSystemMenuSavesAndErasesASlot) {
+  namespace fs = std::filesystem;
+  fixtures::gamedir scratch("samplesave");
+  std::string game = scratch.file("game");
+  fs::copy(gamedir, game, fs::copy_options::recursive);
+  auto run = [&](const std::string& input) {
+    scratch.write("input.txt", input);
+    fixtures::programcall call;
+    call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
+    call.dir = game;
+    call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"), "ASAN_OPTIONS=detect_leaks=0"}};
+    call.mergeerr = true;
+    return fixtures::runprogram(call).out;
+  };
+  std::string out = run("150 down 1\n160 up 1\n200 down 28\n210 up 28\n"  // Save Game
+                        "300 down 28\n310 up 28\n"                           // slot 0
+                        "400 down 56\n410 up 56\n500 down 56\n510 up 56\n600 end\n");
+  std::optional<std::vector<std::uint8_t>> saved = dosfile::readall("SAVEDAT.000", game);
+  ASSERT_TRUE(saved) << out;
+  EXPECT_EQ(saved->size(), 48807u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data() + 2620)), "TEST.MAP");
+  out = run("150 down 1\n160 up 1\n200 down 80\n210 up 80\n220 down 80\n230 up 80\n"
+            "240 down 28\n250 up 28\n"                                      // Erase Game
+            "340 down 28\n350 up 28\n"                                      // slot 0
+            "400 down 56\n410 up 56\n500 down 56\n510 up 56\n600 end\n");
+  EXPECT_FALSE(dosfile::find("SAVEDAT.000", game)) << out;
+}
+
 TEST(SampleGame, StatisticsFilesAreWrittenByStatgen) {
   for (const char* name : {"HERO.DAT", "MIRA.DAT"}) {
     std::istringstream text(fixtures::readtext(gamedir + "/" + name));
