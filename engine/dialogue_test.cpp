@@ -100,7 +100,7 @@ TEST(PromptBuiltin, UpAndDownFlipTheChoiceAndTheFlagGetsItWhenTheBoxCloses) {
       {"down held from before the box: no flip", "1 down 80\n400 up 80\n420 down 28\n430 up 28\n",
        "chose the first \n"},
       {"a press while down is held waits for both to be released",
-       "300 down 80\n310 down 28\n320 up 28\n330 up 80\n", "window closed. \n"},
+       "300 down 80\n310 down 28\n320 up 28\n330 up 80\n", "input ended. \n"},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -1,5 +1,4 @@
-// The title menu, the system menu and the save-slot menu with its ".MNU" files. The party
-// menu and the shop are not in the engine yet: they return at once.
+// The title menu, the system menu and the save-slot menu with its ".MNU" files.
 #include "engine/menus.h"
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "engine/interpreter.h"
 #include "engine/mapstate.h"
 #include "engine/maploop.h"
+#include "engine/menuinput.h"
 #include "engine/menuframes.h"
 #include "engine/music.h"
 #include "engine/palette.h"
@@ -36,55 +36,6 @@ std::uint8_t menuenabled = 1;
 slotplace slotinfo[numslots];
 
 namespace {
-
-// The controls as bits, for the menus' release and closing sets.
-constexpr unsigned kup = 1, kdown = 2, kleft = 4, kright = 8, kb1 = 16, kb2 = 32, kb3 = 64, kb4 = 128;
-
-unsigned held() {
-  return (controls.up ? kup : 0) | (controls.down ? kdown : 0) | (controls.left ? kleft : 0) |
-         (controls.right ? kright : 0) | (controls.b1 ? kb1 : 0) | (controls.b2 ? kb2 : 0) |
-         (controls.b3 ? kb3 : 0) | (controls.b4 ? kb4 : 0);
-}
-
-// The menus' three states: a menu waits until the keys of its release set are up before
-// it takes any (so the key that opened it, or the last move, does nothing more), and a
-// closing menu keeps drawing until its closing set is up.
-class menuinput {
- public:
-  menuinput(unsigned release, unsigned closing) : release_(release), closing_(closing) {}
-  // The keys to act on in this pass, after readcontrols(); 0 while waiting or closing.
-  unsigned keys() {
-    unsigned h = held();
-    if (state_ == waiting) {
-      if (h & release_) return 0;
-      state_ = active;
-    }
-    return state_ == active ? h : 0;
-  }
-  void acted() { state_ = waiting; }
-  void close() { state_ = closing; }
-  bool closed() const { return state_ == closing && !(held() & closing_); }
-
- private:
-  enum { waiting, active, closing } state_ = waiting;
-  unsigned release_, closing_;
-};
-
-void printat(int x, int y, const char* text) {
-  textcursor(x, y);
-  printsmall(text);
-}
-
-void pointerat(int x, int y) { drawsprite(x, y, 16, 16, menupointer); }
-
-// A wait that lets the timer and the window run while nothing is drawn.
-void waitrelease(unsigned keys) {
-  for (;;) {
-    readcontrols();
-    if (!(held() & keys)) return;
-    machine::idle();
-  }
-}
 
 // ".MNU" files.
 
@@ -313,7 +264,7 @@ void titlemenu() {
     unsigned k = 0;
     for (;;) {
       readcontrols();
-      k = held() & (kup | kdown | kb1);
+      k = heldkeys() & (kup | kdown | kb1);
       if (k) break;
       machine::idle();
     }
@@ -341,7 +292,5 @@ void titlemenu() {
   }
 }
 
-void partymenu() {}
-void shop(const std::uint8_t (&)[shoplistsize]) {}
 
 }  // namespace kolma

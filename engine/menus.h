@@ -20,6 +20,9 @@ void titlemenu();
 // The shop offering the items of its list (0: an empty entry), until it is closed.
 constexpr int shoplistsize = 12;
 void shop(const std::uint8_t (&items)[shoplistsize]);
+// The shop's offer as SHOP gave it, and the buyer chosen while its buy grid is open.
+extern std::uint8_t shoplist[shoplistsize];
+extern std::int8_t buyerpos;
 
 // The save-slot menu in one of its modes.
 enum class slotmode { load = 0, save = 1, erase = 2 };

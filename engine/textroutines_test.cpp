@@ -31,11 +31,11 @@ TEST(TextBuiltin, ClosesOnAPressAndItsRelease) {
     const char* end;
   } cases[] = {
       {"pressed and released", "300 down 28\n310 up 28\n2000 end\n", "done \n"},
-      {"pressed, never released", "300 down 28\n2000 end\n", "window closed. \n"},
-      {"never pressed", "2000 end\n", "window closed. \n"},
+      {"pressed, never released", "300 down 28\n2000 end\n", "input ended. \n"},
+      {"never pressed", "2000 end\n", "input ended. \n"},
       {"held from before, released, then pressed", "1 down 57\n400 up 57\n500 down 28\n510 up 28\n2000 end\n",
        "done \n"},
-      {"held from before only", "1 down 57\n400 up 57\n2000 end\n", "window closed. \n"},
+      {"held from before only", "1 down 57\n400 up 57\n2000 end\n", "input ended. \n"},
   };
   int n = 0;
   for (auto& c : cases) {
