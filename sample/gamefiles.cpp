@@ -22,6 +22,7 @@ const std::vector<gamefile> gamefiles = {
     {"set-up", writesetup},
     {"the cave: pictures and enemy", writecave},
     {"save-slot menus", writeslotmenus},
+    {"title picture", writetitle},
     {"music and sound effects", fixtures::writesamplesound},
 };
 
