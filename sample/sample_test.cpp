@@ -189,8 +189,10 @@ TEST(SampleGame, AltXEndsTheGameFromTheMap) {
   EXPECT_NE(r.out.find("Exiting: ALT-X pressed. \n"), std::string::npos) << r.out;
 }
 
-// The play command's walk: the sign's bed blooms with a chime, the door leads into the
-// town with its own music, and each stop of the walk has its screenshot.
+// The play command's walk, the whole game: the title menu's New Game, the sign's bed
+// blooms with a chime, the door leads into the town with its own music, a herb is bought
+// in the shop, the game is saved and loaded again, and the loaded game goes on into the
+// cave and its fight; each stop of the walk has its screenshot.
 TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   namespace fs = std::filesystem;
   fixtures::gamedir scratch("samplewalk");
@@ -219,7 +221,8 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
       << "the sign was read more than once:\n" << log;
   std::vector<std::uintmax_t> sizes;
   for (const char* shot : {"00-title.png", "01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png",
-                           "06-town-well.png", "07-shop.png", "08-saved.png", "09-load.png", "10-loaded.png"}) {
+                           "06-town-well.png", "07-shop.png", "08-saved.png", "09-load.png", "10-loaded.png",
+                           "11-cave.png", "12-lair.png", "13-fight.png", "14-the-end.png"}) {
     ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
     sizes.push_back(fs::file_size(scratch.file(shot)));
     EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
@@ -238,6 +241,9 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   EXPECT_EQ((*saved)[51] | (*saved)[52] << 8, 90);
   EXPECT_NE(fixtures::readtext(scratch.file("09-load.png")), fixtures::readtext(scratch.file("10-loaded.png")))
       << "the saved game did not load";
+  // The loaded game walks on into the cave and fights the slime there.
+  EXPECT_NE(r.out.find("which=0, enemy=0\n"), std::string::npos) << r.out;
+  EXPECT_NE(fixtures::readtext(scratch.file("13-fight.png")), fixtures::readtext(scratch.file("14-the-end.png")));
 }
 
 // The cave, started on at once: the title card in the drawing layer, the chest's tonic,
