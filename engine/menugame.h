@@ -66,23 +66,10 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   dir.write("SHOP.kc", "EVENT {\n" + script + "\n}\n" + (report.empty() ? "" : "EVENT {\n" + report + "\n}\n"));
   dir.write("EFFECTS.kc", "EFFECT {\n  FLAGS(1) = VAR(0) + 1;\n}\n");
   dir.write("STARTUP.kc", "SCRIPT {\nNEWGAME(\"SHOP.MAP\");\n}\n");
-  for (const char* name : {"SHOP", "STARTUP", "EFFECTS"}) {
-    fixtures::programcall kcc;
-    kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", name, "q"};
-    kcc.dir = dir.path;
-    fixtures::programrun compiled = fixtures::runprogram(kcc);
-    if (compiled.status != 0) return {"kcc: " + fixtures::readtext(dir.file("ERROR.TXT")), ""};
-  }
-  std::ofstream(dir.file("input.txt")) << keys;
-  fixtures::programcall call;
-  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
-  call.dir = dir.path;
-  call.env = std::vector<std::string>{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + dir.file("input.txt"),
-                                      "KOLMA_SOUNDLOG=" + dir.file("sound.log"), "ASAN_OPTIONS=detect_leaks=0"};
-  call.mergeerr = true;
-  call.seconds = 60;
+  for (const char* name : {"SHOP", "STARTUP", "EFFECTS"})
+    if (std::string error = compilekc(dir, name); !error.empty()) return {error, ""};
   menurun r;
-  r.output = fixtures::runprogram(call).out;
+  r.output = runheadless(dir, keys, {"KOLMA_SOUNDLOG=" + dir.file("sound.log")});
   // Only the effects' numbers, in order, after the two that the engine's start plays.
   std::string log = fixtures::readtext(dir.file("sound.log"));
   std::size_t at = 0;

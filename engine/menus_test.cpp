@@ -28,11 +28,7 @@ TEST(SlotMenu, PlayTimeShowsHoursAndMinutesOfTwoDigits) {
 std::string runscript(const fixtures::gamedir& dir, const std::string& script, const std::string& input) {
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.kc", "SCRIPT {\n" + script + "\n}\n");
-  fixtures::programcall kcc;
-  kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", "STARTUP", "q"};
-  kcc.dir = dir.path;
-  fixtures::programrun compiled = fixtures::runprogram(kcc);
-  if (compiled.status != 0) return "kcc: " + compiled.out + fixtures::readtext(dir.file("ERROR.TXT"));
+  if (std::string error = compilekc(dir, "STARTUP"); !error.empty()) return error;
   return runheadless(dir, input);
 }
 
