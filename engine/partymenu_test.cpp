@@ -34,6 +34,20 @@ TEST(PartyMenu, AHerbUsedOnAChosenMemberIsUsedUp) {
   EXPECT_EQ(r.effects, "1 1 1 1 1 1 0 1 1 ") << r.output;
 }
 
+TEST(PartyMenu, GiveToAReceiverWithNoFreeSlotIsRefused) {
+  // Bo's eighteen carried slots are full of caps; Anna gives him her herb.
+  menurun r = runmenugame("partygivefull", "FOR (A, 1, 18, 1) {\n  GETITEM(2, 3);\n}\nGETITEM(1, 1);",
+                          press(200, space) + press(300, enter) + press(400, enter) + press(500, enter) +
+                              press(600, down) + press(700, enter) + press(800, down) + press(900, enter) +
+                              press(1000, alt) + press(1100, alt) + press(1200, space) + press(1300, enter) +
+                              "1600 end\n",
+                          "QUIT(\"reported\");");
+  EXPECT_TRUE(outputends(r.output, "reported \n")) << r.output;
+  // menu, chooser, item screen, its box, a move to Give, "Give to:", a move to Bo,
+  // refused, the box closes, the chooser again.
+  EXPECT_EQ(r.effects, "1 1 1 1 0 1 0 12 1 1 ") << r.output;
+}
+
 TEST(PartyMenu, TheEquipScreenWearsAndTakesOff) {
   menurun r = runmenugame("partyequip", "GETITEM(1, 2);\nA = ATK(1);",
                           press(200, space) + press(300, down) + press(400, enter) + press(500, enter) +

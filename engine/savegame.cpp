@@ -99,7 +99,8 @@ std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes) {
   if (s.mapname[0] == 0 || !dosfile::inside(s.mapname)) return std::nullopt;
   if (s.numchars > maxparty || s.rostercount > rostersize) return std::nullopt;
   for (int i = 0; i < s.numchars; ++i) {
-    if (s.partyorder[i] == 0 || s.partyorder[i] > rostersize) return std::nullopt;
+    if (s.partyorder[i] == 0 || s.partyorder[i] > rostersize || s.partyorder[i] > s.rostercount)
+      return std::nullopt;
     if (!partyfigureok(s.entities[i])) return std::nullopt;
   }
   for (const character& c : s.roster)

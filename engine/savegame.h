@@ -40,7 +40,7 @@ struct savegame {
 // The file's bytes of a save game.
 std::vector<std::uint8_t> encodesavegame(const savegame& s);
 // The save game in bytes, or nothing when they are no save game this engine could load:
-// another size, a party above five, a party entry of 0 or beyond the roster, a string
+// another size, a party above five, a party entry of 0 or beyond the roster it saved, a string
 // without its NUL, a map name leading out of the game directory, or an entity record
 // whose fields no figure has.
 std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes);

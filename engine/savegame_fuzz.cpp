@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!s) return 0;
   if (s->numchars > maxparty) std::abort();
   for (int i = 0; i < s->numchars; ++i)
-    if (s->partyorder[i] == 0 || s->partyorder[i] > rostersize) std::abort();
+    if (s->partyorder[i] == 0 || s->partyorder[i] > s->rostercount || s->rostercount > rostersize) std::abort();
   // Reserved and padding bytes are written as zeroes, so the bytes written back read as
   // the same game and write the same bytes again.
   std::vector<std::uint8_t> again = encodesavegame(*s);

@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"PartyOfSix", [](std::vector<std::uint8_t>& b) { b[58] = 6; }},
         refusal{"PartyEntryZero", [](std::vector<std::uint8_t>& b) { b[11522] = 0; }},
         refusal{"PartyEntryBeyondTheRoster", [](std::vector<std::uint8_t>& b) { b[11523] = 31; }},
+        refusal{"PartyEntryBeyondTheSavedRoster", [](std::vector<std::uint8_t>& b) { b[11523] = 4; }},
         refusal{"LocationWithoutNul", [](std::vector<std::uint8_t>& b) { std::memset(&b[0], 'x', 30); }},
         refusal{"LeaderNameWithoutNul", [](std::vector<std::uint8_t>& b) { std::memset(&b[30], 'x', 9); }},
         refusal{"MapNameWithoutNul", [](std::vector<std::uint8_t>& b) { std::memset(&b[2620], 'x', 13); }},
