@@ -159,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
                       encodecase{"RunsAndSingles", {1, 1, 2, 0, 0, 0, 250}, {194, 1, 2, 195, 0, 193, 250}}),
     [](const ::testing::TestParamInfo<encodecase>& info) { return std::string(info.param.name); });
 
+TEST(PcxEncoder, ARunNeverCrossesTheEndOfItsLine) {
+  std::vector<std::uint8_t> pixels(2 * 320, 9);
+  std::uint8_t pal[768] = {};
+  std::vector<std::uint8_t> file = pcxfile(pixels.data(), 320, 2, pal);
+  std::vector<std::uint8_t> line;
+  for (int i = 0; i < 5; ++i) line.insert(line.end(), {255, 9});
+  line.insert(line.end(), {197, 9});
+  std::vector<std::uint8_t> body(file.begin() + 128, file.end() - 769);
+  std::vector<std::uint8_t> want = line;
+  want.insert(want.end(), line.begin(), line.end());
+  EXPECT_EQ(body, want);
+  EXPECT_EQ(file[file.size() - 769], 12);
+}
+
 TEST(PcxDecoder, ARunPastTheLineEndIsStoredPastItAndTheNextLineStartsAfterIt) {
   ingamedir game("pcxrun");
   // Lines of 4: a run of 6 (two past the end), then the next line's own four bytes.
