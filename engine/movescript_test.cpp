@@ -5,8 +5,11 @@
 #include "engine/entityspeed.h"
 #include "engine/entityworld.h"
 #include "engine/ingamedir.h"
+#include "engine/loadmap.h"
 #include "engine/partymove.h"
 #include "engine/playermove.h"
+#include "fixtures/minimalgame.h"
+#include "fixtures/sampleworld.h"
 
 namespace kolma {
 namespace {
@@ -126,6 +129,19 @@ TEST(MoveScript, AMovementInReplacedMapCodeStopsAtTheMapLoad) {
   EXPECT_EQ(leader.scriptofs, 0u);
   EXPECT_EQ(leader.movecmd, 0);
   EXPECT_EQ(entityslots[96].movecode, 4);
+}
+
+TEST(MoveScript, AMapLoadEndsTheLeadersWalkInTheOldMapsCode) {
+  ingamedir game{"moveload"};
+  freshengine();
+  fixtures::writeminimalgame(game.dir.path);
+  fixtures::writesampleworld(game.dir.path);
+  entityslots[0].scriptofs = encodescriptofs({scripttext::mapcode, 0});
+  entityslots[0].movecmd = moveup;
+  loadmap(fixtures::samplemapname);
+  EXPECT_EQ(entityslots[0].scriptofs, 0u);
+  EXPECT_EQ(entityslots[0].movecmd, 0);
+  mapscripts = scriptblock{};
 }
 
 // The party's walk through its speed gate, on a map movement text.
