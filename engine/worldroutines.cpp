@@ -97,6 +97,8 @@ void boxfade(bool out) {
     }
     pageflip();
     if (ticks == 0 || clock.elapsed() > ticks) break;
+    // The bars move with the ticks only: the next frame waits for the next tick.
+    if (clock.elapsed() == t) machine::idle();
   }
   pendingticks = 0;
   timeranimateflag = 0;
@@ -233,10 +235,12 @@ void earthquakeroutine() {
   std::uint32_t ticks = static_cast<std::uint32_t>(arg());
   std::uint8_t phase = 0;
   waitclock clock;
-  while (ticks >= clock.elapsed()) {
+  for (std::uint32_t t; ticks >= (t = clock.elapsed());) {
     shakenrender(xamp, yamp, phase);
     pageflip();
     checkaltx();
+    // One shaken frame a tick at most: more would only keep the processor busy.
+    if (clock.elapsed() == t) machine::idle();
   }
   pageflip();
 }

@@ -14,13 +14,18 @@
 #include "engine/config.h"
 #include "engine/fatal.h"
 #include "engine/icons.h"
+#include "engine/interpreter.h"
 #include "engine/itemtables.h"
 #include "engine/loaddata.h"
+#include "engine/mapfile.h"
+#include "engine/mapstate.h"
 #include "engine/palettefiles.h"
 #include "engine/pcx.h"
 #include "engine/pictures.h"
+#include "engine/scriptfile.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
+#include "fixtures/sampleworld.h"
 #include "sample/samplegame.h"
 
 namespace {
@@ -172,6 +177,38 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   // A black or one-coloured screen packs into a few hundred bytes; the drawn map does not.
   ASSERT_TRUE(fs::exists(shot)) << output;
   EXPECT_GT(fs::file_size(shot), 4000u) << "the shot looks empty";
+}
+
+// The maps' events, as kcc compiled them from the game directory's sources, name the
+// cells the world puts there: the sign's event turns the bed into flowers, and each door
+// leads to a free cell beside the other door.
+TEST(SampleGame, TheCompiledEventsFitTheMaps) {
+  using namespace fixtures;
+  ingame here;
+  kolma::config = kolma::setupconfig{};
+  kolma::config.sounddevice = 3;
+  kolma::allocbuffers();
+  auto cell = [](int x, int y) { return static_cast<std::size_t>(y * kolma::map.width + x); };
+  try {
+    kolma::readmapfile(samplemapname, gamefile(samplemapname));
+    EXPECT_GE(kolma::mapscripts.count, 3u) << "test.kc compiled into TEST.MAP";
+    EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::soil);
+    kolma::runevent(2);
+    EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::flowers);
+    EXPECT_FALSE(kolma::buffers.infolayer[cell(meadowdoor.x - 1, meadowdoor.y)] & 1);
+    kolma::readmapfile(townmapname, gamefile(townmapname));
+    EXPECT_GE(kolma::mapscripts.count, 2u) << "town.kc compiled into TOWN.MAP";
+    EXPECT_FALSE(kolma::buffers.infolayer[cell(towngate.x + 1, towngate.y)] & 1);
+  } catch (const kolma::FatalExit& e) {
+    FAIL() << e.message;
+  }
+  std::string meadow = fixtures::readtext(gamedir + "/test.kc"), town = fixtures::readtext(gamedir + "/town.kc");
+  EXPECT_NE(meadow.find("MAPSWITCH(\"TOWN.MAP\", " + std::to_string(towngate.x + 1) + ", " +
+                        std::to_string(towngate.y) + ","),
+            std::string::npos);
+  EXPECT_NE(town.find("MAPSWITCH(\"TEST.MAP\", " + std::to_string(meadowdoor.x - 1) + ", " +
+                      std::to_string(meadowdoor.y) + ","),
+            std::string::npos);
 }
 
 // On the map the controls are read by the party's update: Alt+X ends the game there.
