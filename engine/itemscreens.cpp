@@ -104,10 +104,8 @@ int choosein(int p, int s, const char* heading) {
     } else if (keys & kb1) {
       chosen = k;
       input.close();
-    } else if (keys & (kb2 | kb4)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb4);
     }
   }
 }
@@ -284,10 +282,8 @@ void itemaction(int p, int s) {
         playeffect(1);
         input.close();
       }
-    } else if (keys & (kb2 | kb4)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb4);
     }
   }
   itemmenuopen = 0;
@@ -308,10 +304,8 @@ void itemscreen(int p) {
     } else if (keys & kb1) {
       input.acted();
       if (s < roster[rosterof(p)].itemcount) itemaction(p, s);
-    } else if (keys & (kb2 | kb4)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb4);
     }
   }
 }
@@ -394,10 +388,8 @@ void equipscreen(int p) {
         else equipitem(p, s);
         preview();
       }
-    } else if (keys & (kb2 | kb4)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb4);
     }
   }
 }

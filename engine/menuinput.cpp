@@ -40,6 +40,11 @@ void menupass(void (*draw)(const void*), const void* context) {
 
 void menuidle() { machine::idle(); }
 
+void closeoridle(menuinput& input, unsigned keys, unsigned closekeys) {
+  if (keys & closekeys) input.close();
+  else menuidle();
+}
+
 void waitrelease(unsigned keys) {
   for (;;) {
     readcontrols();

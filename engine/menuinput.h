@@ -36,6 +36,9 @@ void menupass(const F& draw) {
 }
 // Lets the timer and the window run until the next tick or key.
 void menuidle();
+// The last branch of a pass: one of closekeys closes the menu, anything else waits for
+// the next tick or key.
+void closeoridle(menuinput& input, unsigned keys, unsigned closekeys);
 // Reads the controls until none of keys is held.
 void waitrelease(unsigned keys);
 

@@ -85,10 +85,8 @@ int choosemember(int k) {
     } else if (keys & kb1) {
       result = chooserpos + 1;
       input.close();
-    } else if (keys & kb2) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2);
     }
   }
 }
@@ -193,10 +191,8 @@ void statusscreen(int p) {
       i = wrapstep(i, keys, numchars);
       playeffect(0);
       input.acted();
-    } else if (keys & (kb1 | kb2 | kb4)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb1 | kb2 | kb4);
     }
   }
 }

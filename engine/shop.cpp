@@ -169,10 +169,8 @@ void buyandequip(int p, int b) {
         calcstats();
       }
       input.close();
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
 }
@@ -208,10 +206,8 @@ void buyforwho(int b) {
       if (canwear(c, v)) buyandequip(buyerpos, b);
       else buyitem(c, v);
       input.close();
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
 }
@@ -245,10 +241,8 @@ void buygrid() {
         continue;
       }
       buyforwho(b);
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
   buyerpos = 0;
@@ -287,10 +281,8 @@ bool sellconfirm(int k, int s) {
         sold = true;
       }
       input.close();
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
 }
@@ -322,10 +314,8 @@ void sellgrid(int k) {
       input.acted();
       if (v != 0 && priceof(v) != 0 && (s < 6 || s < roster[c].itemcount)) sellconfirm(k, s);
       else playeffect(12);
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
 }
@@ -353,10 +343,8 @@ void sellwho() {
     } else if (keys & kb1) {
       input.acted();
       sellgrid(k);
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
 }
@@ -387,10 +375,8 @@ void shop(const std::uint8_t (&items)[shoplistsize]) {
       if (numchars <= 0) continue;
       if (k == 0) buygrid();
       else sellwho();
-    } else if (keys & (kb2 | kb3)) {
-      input.close();
     } else {
-      menuidle();
+      closeoridle(input, keys, kb2 | kb3);
     }
   }
   timeranimateflag = 0;
