@@ -2,12 +2,18 @@
 // small map, with items to use, wear, buy and sell, played headless with scripted keys.
 #pragma once
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/headlessrun.h"
+#include "engine/ingamedir.h"
+#include "engine/pcx.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/itemtables.h"
 #include "fixtures/mapfile.h"
@@ -23,6 +29,10 @@ namespace kolma {
 
 struct menurun {
   std::string output, effects;
+  std::vector<std::uint8_t> shot;  // the view of the first F10 screenshot (0.PCX), if any
+  std::uint8_t at(int x, int y) const {
+    return shot.size() == 64000 ? shot[static_cast<std::size_t>(y * 320 + x)] : 0;
+  }
 };
 
 // Items: 1 Herb (5 G, used up, on a chosen member, effect 0), 2 Sword (150 G, weapon, record 1: ATK 5, for character 1), 3 Cap
@@ -32,7 +42,7 @@ struct menurun {
 // 2 (Bo) are in the party, 3 (Cy) waits in the roster. Effect script 0 (the herb's) sets
 // flag 1 to VAR(0) + 1.
 inline menurun runmenugame(const std::string& tag, const std::string& body, const std::string& keys,
-                           const std::string& report = "") {
+                           const std::string& report = "", std::uint8_t saveenabled = 1) {
   std::string script = "ADDCHARACTER(2);\n" + body;
   fixtures::gamedir dir(tag);
   fixtures::writeminimalgame(dir.path, {{"sounddevice", "0"}});
@@ -55,6 +65,7 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   m.kspname = "TILES.KSP";
   m.musicname = fixtures::samplemusicname;  // effects sound only while music plays
   m.width = 20, m.height = 13, m.startx = 3, m.starty = 3;
+  m.saveenabled = saveenabled;
   m.chrlist = {"C.CHR"};
   if (!report.empty()) {
     fixtures::mapentity e;
@@ -67,7 +78,7 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   dir.write("EFFECTS.kc", "EFFECT {\n  FLAGS(1) = VAR(0) + 1;\n}\n");
   dir.write("STARTUP.kc", "SCRIPT {\nNEWGAME(\"SHOP.MAP\");\n}\n");
   for (const char* name : {"SHOP", "STARTUP", "EFFECTS"})
-    if (std::string error = compilekc(dir, name); !error.empty()) return {error, ""};
+    if (std::string error = compilekc(dir, name); !error.empty()) return {error, "", {}};
   menurun r;
   r.output = runheadless(dir, keys, {"KOLMA_SOUNDLOG=" + dir.file("sound.log")});
   // Only the effects' numbers, in order, after the two that the engine's start plays.
@@ -79,6 +90,20 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   }
   if (r.effects.rfind("16 16 ", 0) == 0) r.effects.erase(0, 6);
   else r.effects = "(no start-up effects) " + r.effects;
+  if (std::filesystem::exists(dir.file("0.PCX"))) {
+    char cwd[PATH_MAX];
+    std::string previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    if (::chdir(dir.path.c_str()) == 0) {
+      fatalthrows = true;
+      r.shot.resize(64000);
+      std::string message = fatalmessage([&] {
+        pcxreader pcx = readpcxheader("0.PCX");
+        pcxdecodeflat(pcx, r.shot.data(), r.shot.size(), 0);
+      });
+      if (!message.empty()) r.shot.clear();
+      (void)::chdir(previous.c_str());
+    }
+  }
   return r;
 }
 

@@ -80,5 +80,19 @@ TEST(PartyMenu, OrderSwapOfTheFirstAndThirdMakesTheThirdTheLeader) {
   EXPECT_EQ(r.effects, "1 0 0 0 0 1 1 0 1 ") << r.output;
 }
 
+// The system menu's "Save Game" is in colour 17 on a map that does not allow saving, in
+// the font's colour 31 where it does; F10 (68) takes the picture with the menu open.
+TEST(SystemMenu, SaveGameIsGreyWhereSavingIsOff) {
+  for (std::uint8_t enabled : {0, 1}) {
+    menurun r = runmenugame("systemsave" + std::to_string(enabled), "",
+                            press(200, esc) + press(260, 68) + press(300, alt) + "500 end\n", "", enabled);
+    ASSERT_EQ(r.shot.size(), 64000u) << r.output;
+    // The entry's first glyph, solid in the test fonts, at (40, 27) of the screen buffer.
+    EXPECT_EQ(r.at(40 - 16 + 1, 27 - 16 + 1), enabled ? 31 : 17) << int(enabled);
+    // "Load Game" below it is always in the font's colour.
+    EXPECT_EQ(r.at(40 - 16 + 1, 37 - 16 + 1), 31) << int(enabled);
+  }
+}
+
 }  // namespace
 }  // namespace kolma
