@@ -57,5 +57,24 @@ TEST(Shop, TheBuyerCursorWrapsAndOnlyTheWearerIsAsked) {
   EXPECT_EQ(r.effects, "1 1 1 0 0 0 13 ") << r.output;
 }
 
+// The price line, centred on column 224 of the screen buffer: "150 G" starts at 204 on the
+// buy grid, the selling price "75 G" at 208 on the sell grid (F10, scan code 68, takes the
+// picture; the test fonts' glyphs are solid, colour 31).
+TEST(Shop, PricesShowWholeWhenBuyingAndHalvedWhenSelling) {
+  menurun buy = runmenugame("shopbuyprice", "GIVEGP(150);\nSHOP(2);",
+                            press(200, 28) + press(260, 68) + "500 end\n");
+  ASSERT_EQ(buy.shot.size(), 64000u) << buy.output;
+  EXPECT_EQ(buy.at(204 - 16, 26 - 16), 31);
+  EXPECT_NE(buy.at(203 - 16, 26 - 16), 31);
+  menurun sell = runmenugame("shopsellprice", "GIVEGP(150);\nSHOP(2);",
+                             press(200, 28) + press(300, 28) + press(400, 28) + press(500, 28) +  // bought, worn
+                                 press(600, 56) + press(700, 80) + press(800, 28) + press(900, 28) +  // Sell, Anna
+                                 press(1000, 68) + "1200 end\n");
+  ASSERT_EQ(sell.shot.size(), 64000u) << sell.output;
+  EXPECT_EQ(sell.at(208 - 16, 26 - 16), 31);
+  EXPECT_NE(sell.at(207 - 16, 26 - 16), 31);
+  EXPECT_NE(sell.at(204 - 16, 26 - 16), 31);
+}
+
 }  // namespace
 }  // namespace kolma
