@@ -14,16 +14,29 @@
 namespace kolma {
 
 // Runs the engine in dir with `input` as its key script; its output and error text.
-inline std::string runheadless(const fixtures::gamedir& dir, const std::string& input) {
+// More settings (KOLMA_SOUNDLOG=..., say) go in env.
+inline std::string runheadless(const fixtures::gamedir& dir, const std::string& input,
+                               const std::vector<std::string>& env = {}) {
   std::ofstream(dir.file("input.txt")) << input;
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
   call.dir = dir.path;
   call.env = std::vector<std::string>{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + dir.file("input.txt"),
                                       "ASAN_OPTIONS=detect_leaks=0"};
+  call.env->insert(call.env->end(), env.begin(), env.end());
   call.mergeerr = true;
   call.seconds = 60;
   return fixtures::runprogram(call).out;
+}
+
+// kcc NAME in dir (NAME.kc there): "" when it compiled, else its errors.
+inline std::string compilekc(const fixtures::gamedir& dir, const std::string& name) {
+  fixtures::programcall kcc;
+  kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", name, "q"};
+  kcc.dir = dir.path;
+  fixtures::programrun compiled = fixtures::runprogram(kcc);
+  if (compiled.status == 0) return "";
+  return "kcc: " + compiled.out + fixtures::readtext(dir.file("ERROR.TXT"));
 }
 
 // A minimal game whose start-up script is the one script of `startup`.

@@ -54,15 +54,7 @@ void maploop(const std::string& name) {
   }
 }
 
-void newgame(const std::string& name) {
-  numchars = 0;
-  loadroster();
-  addcharacter(1);
-  targettile = targettilestate{};
-  gp = 0;
-  entityslots[0].speed = 4;
-  std::memset(flags, 0, sizeof flags);
-  playtime = playtimeclock{};
+void resetdisplaystate() {
   view.quake = 0;
   hooktimer = 0;
   view.hookretrace = 0;
@@ -74,6 +66,18 @@ void newgame(const std::string& name) {
   view.layer1 = 1;
   view.drawparty = 1;
   view.cameratracking = 1;
+}
+
+void newgame(const std::string& name) {
+  numchars = 0;
+  loadroster();
+  addcharacter(1);
+  targettile = targettilestate{};
+  gp = 0;
+  entityslots[0].speed = 4;
+  std::memset(flags, 0, sizeof flags);
+  playtime = playtimeclock{};
+  resetdisplaystate();
   calcstats();
   maploop(name);
 }

@@ -10,6 +10,9 @@ namespace kolma {
 void maploop(const std::string& name);
 // One 10 ms step of the world: the party, the map's figures, the tile animation.
 void logictick();
+// The display state a game starts with: no quake, gradient or hooks, the script layer
+// cleared and off, both layers, the party and the camera's tracking on.
+void resetdisplaystate();
 // A new game on the named map: the roster, character 1, the play state reset, then the
 // map loop.
 void newgame(const std::string& name);

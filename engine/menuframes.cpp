@@ -35,3 +35,15 @@ void glassbox(int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace kolma
+
+namespace kolma {
+
+void greycopy(int w, int h, const std::uint8_t* source, std::uint8_t* target) {
+  for (int i = 0; i < w * h; ++i) {
+    const std::uint8_t* rgb = activepalette + 3 * source[i];
+    // A palette entry is 6 bits a colour; a stray higher bit must not leave the ramp.
+    target[i] = static_cast<std::uint8_t>(((rgb[0] & 63) + (rgb[1] & 63) + (rgb[2] & 63)) / 6);
+  }
+}
+
+}  // namespace kolma

@@ -13,3 +13,13 @@ void solidbox(int x1, int y1, int x2, int y2);
 void glassbox(int x1, int y1, int x2, int y2);
 
 }  // namespace kolma
+
+#include <cstdint>
+
+namespace kolma {
+
+// The w x h picture in grey: each pixel's colour, through `activepalette`, becomes
+// (red + green + blue) / 6, an index of the palette's grey ramp 0 to 31.
+void greycopy(int w, int h, const std::uint8_t* source, std::uint8_t* target);
+
+}  // namespace kolma

@@ -21,6 +21,8 @@ const std::vector<gamefile> gamefiles = {
     {"item and equipment tables", writeitemtables},
     {"set-up", writesetup},
     {"the cave: pictures and enemy", writecave},
+    {"save-slot menus", writeslotmenus},
+    {"title picture", writetitle},
     {"music and sound effects", fixtures::writesamplesound},
 };
 

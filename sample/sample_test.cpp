@@ -164,7 +164,8 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   namespace fs = std::filesystem;
   fixtures::gamedir scratch("samplerun");
   std::string shot = scratch.file("map.png");
-  scratch.write("input.txt", "300 shot " + shot + "\n310 end\n");
+  // Enter on the title menu's New Game.
+  scratch.write("input.txt", "110 down 28\n115 up 28\n300 shot " + shot + "\n310 end\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
   call.dir = gamedir;
@@ -218,6 +219,11 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
     FAIL() << e.message;
   }
   std::string meadow = fixtures::readtext(gamedir + "/test.kc"), town = fixtures::readtext(gamedir + "/town.kc");
+  // The sign's event ends in a text box that waits for a key, so it is not run here (the
+  // play walk's test sees the bed bloom): it names the bed's cell.
+  EXPECT_NE(meadow.find("ALTERBTILE(" + std::to_string(meadowbed.x) + ", " + std::to_string(meadowbed.y) + ", " +
+                        std::to_string(sampletile::flowers) + ","),
+            std::string::npos);
   EXPECT_NE(meadow.find("MAPSWITCH(\"TOWN.MAP\", " + std::to_string(towngate.x + 1) + ", " +
                         std::to_string(towngate.y) + ","),
             std::string::npos);
@@ -229,7 +235,7 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
 // On the map the controls are read by the party's update: Alt+X ends the game there.
 TEST(SampleGame, AltXEndsTheGameFromTheMap) {
   fixtures::gamedir scratch("samplealtx");
-  scratch.write("input.txt", "150 down 56\n151 down 45\n");
+  scratch.write("input.txt", "110 down 28\n115 up 28\n250 down 56\n251 down 45\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
   call.dir = scratch.path;
@@ -241,13 +247,18 @@ TEST(SampleGame, AltXEndsTheGameFromTheMap) {
   EXPECT_NE(r.out.find("Exiting: ALT-X pressed. \n"), std::string::npos) << r.out;
 }
 
-// The play command's walk: the sign's bed blooms with a chime, the door leads into the
-// town with its own music, and each stop of the walk has its screenshot.
+// The play command's walk, the whole game: the title menu's New Game, the sign's bed
+// blooms with a chime, the door leads into the town with its own music, a herb is bought
+// in the shop, the game is saved and loaded again, and the loaded game goes on into the
+// cave and its fight; each stop of the walk has its screenshot.
 TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   namespace fs = std::filesystem;
   fixtures::gamedir scratch("samplewalk");
+  // The walk saves a game: into a copy of the game.
+  std::string game = scratch.file("game");
+  fs::copy(gamedir, game, fs::copy_options::recursive);
   fixtures::programcall call;
-  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", game};
   call.dir = scratch.path;  // the walk's screenshots are written here
   call.env = {{"KOLMA_PLATFORM=headless", std::string("KOLMA_INPUT=") + KOLMA_SOURCE_DIR + "/sample/walk.txt",
                "KOLMA_SOUNDLOG=" + scratch.file("sound.log"), "ASAN_OPTIONS=detect_leaks=0"}};
@@ -255,8 +266,9 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   fixtures::programrun r = fixtures::runprogram(call);
   EXPECT_EQ(r.status, 255) << r.out;
   std::string log = fixtures::readtext(scratch.file("sound.log"));
+  // The sign, the door, the town's music, then the herb bought in the shop.
   std::vector<std::string> wanted = {"music THEME.MOD", "effect 6 ", "effect 5 ", "stop THEME.MOD",
-                                     "music TOWN.MOD"};
+                                     "music TOWN.MOD", "effect 13 "};
   std::size_t at = 0;
   for (const std::string& w : wanted) {
     std::size_t found = log.find(w, at);
@@ -266,7 +278,9 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   EXPECT_EQ(log.find("effect 6 ", log.find("effect 6 ") + 1), std::string::npos)
       << "the sign was read more than once:\n" << log;
   std::vector<std::uintmax_t> sizes;
-  for (const char* shot : {"01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png", "06-town-well.png"}) {
+  for (const char* shot : {"00-title.png", "01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png",
+                           "06-town-well.png", "07-shop.png", "08-saved.png", "09-load.png", "10-loaded.png",
+                           "11-cave.png", "12-lair.png", "13-fight.png", "14-the-end.png"}) {
     ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
     sizes.push_back(fs::file_size(scratch.file(shot)));
     EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
@@ -275,6 +289,19 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
       << "the hero did not step";
   EXPECT_NE(fixtures::readtext(scratch.file("04-town.png")), fixtures::readtext(scratch.file("06-town-well.png")))
       << "the hero did not walk in the town";
+  // Slot 0 holds the game saved by the shop's door: the town, the party of two, the 100
+  // gold of the meadow less the herb's 10.
+  std::optional<std::vector<std::uint8_t>> saved = dosfile::readall("SAVEDAT.000", game);
+  ASSERT_TRUE(saved) << r.out;
+  ASSERT_EQ(saved->size(), 48807u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data() + 2620)), "TOWN.MAP");
+  EXPECT_EQ((*saved)[58], 2);
+  EXPECT_EQ((*saved)[51] | (*saved)[52] << 8, 90);
+  EXPECT_NE(fixtures::readtext(scratch.file("09-load.png")), fixtures::readtext(scratch.file("10-loaded.png")))
+      << "the saved game did not load";
+  // The loaded game walks on into the cave and fights the slime there.
+  EXPECT_NE(r.out.find("which=0, enemy=0\n"), std::string::npos) << r.out;
+  EXPECT_NE(fixtures::readtext(scratch.file("13-fight.png")), fixtures::readtext(scratch.file("14-the-end.png")));
 }
 
 // The cave, started on at once: the title card in the drawing layer, the chest's tonic,
@@ -364,6 +391,37 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
     for (int x = 144; x < 176; ++x) slimepixels += fight[static_cast<std::size_t>(y * 320 + x)] != 1 &&
                                                   slimecolours.count(fight[static_cast<std::size_t>(y * 320 + x)]);
   EXPECT_GT(slimepixels, 300);
+}
+
+// After New Game on the title menu, Esc opens the system menu on the meadow: Save Game writes slot 0, Erase Game deletes it
+// again after Load Game has shown it; Alt leaves each menu. Scan codes: 1 Esc, 28 Enter,
+// 56 Alt, 80 down.
+TEST(SampleGame, TheSystemMenuSavesAndErasesASlot) {
+  namespace fs = std::filesystem;
+  fixtures::gamedir scratch("samplesave");
+  std::string game = scratch.file("game");
+  fs::copy(gamedir, game, fs::copy_options::recursive);
+  auto run = [&](const std::string& input) {
+    scratch.write("input.txt", input);
+    fixtures::programcall call;
+    call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
+    call.dir = game;
+    call.env = {{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + scratch.file("input.txt"), "ASAN_OPTIONS=detect_leaks=0"}};
+    call.mergeerr = true;
+    return fixtures::runprogram(call).out;
+  };
+  std::string out = run("110 down 28\n115 up 28\n250 down 1\n260 up 1\n300 down 28\n310 up 28\n"  // Save Game
+                        "400 down 28\n410 up 28\n"                           // slot 0
+                        "500 down 56\n510 up 56\n600 down 56\n610 up 56\n700 end\n");
+  std::optional<std::vector<std::uint8_t>> saved = dosfile::readall("SAVEDAT.000", game);
+  ASSERT_TRUE(saved) << out;
+  EXPECT_EQ(saved->size(), 48807u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data() + 2620)), "TEST.MAP");
+  out = run("110 down 28\n115 up 28\n250 down 1\n260 up 1\n300 down 80\n310 up 80\n320 down 80\n330 up 80\n"
+            "340 down 28\n350 up 28\n"                                      // Erase Game
+            "440 down 28\n450 up 28\n"                                      // slot 0
+            "500 down 56\n510 up 56\n600 down 56\n610 up 56\n700 end\n");
+  EXPECT_FALSE(dosfile::find("SAVEDAT.000", game)) << out;
 }
 
 // Both characters' statistics files are statgen's, from the answers in sample/characters:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and plays the sample game. Without a display it plays the game
-# headless instead, for a short scripted walk that writes PNG screenshots.
+# headless instead, for a scripted walk through the game that writes PNG screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,13 +22,19 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 shots=$root/build/screenshots
-echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): playing headless, a short scripted walk."
+echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): playing headless, a scripted walk."
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-# The walk (sample/walk.txt): a step, the sign read in its text box, along the path,
-# through the door into the town, Mira met and joining, and across its square. Its screenshots are written where it runs.
+# The walk (sample/walk.txt): the title menu's New Game, a step, the sign read in its text
+# box, along the path, through the door into the town, Mira met and joining, across its
+# square to the shop, a herb bought, the game saved in slot 0 and loaded again, and on
+# into the cave and its fight. Its screenshots are written where it runs. It plays a
+# copy of the game, so that its save does not take a slot of the player's.
+walkgame=$root/build/walkgame
+rm -rf "$walkgame"
+cp -r "$game" "$walkgame"
 status=0
-(cd "$shots" && KOLMA_PLATFORM=headless KOLMA_INPUT="$root/sample/walk.txt" "$root/build/bin/kolma" "$game") || status=$?
+(cd "$shots" && KOLMA_PLATFORM=headless KOLMA_INPUT="$root/sample/walk.txt" "$root/build/bin/kolma" "$walkgame") || status=$?
 [ "$status" -eq 255 ] || exit "$status"
 if compgen -G "$shots/*.png" > /dev/null; then
   echo "Screenshots of the walk are in $shots:"
