@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLMA_TESTS=OFF
+# The benchmarks are for the test command's machine; playing needs only the programs.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLMA_TESTS=OFF -DKOLMA_BENCH=OFF
 cmake --build build -j "$(nproc)"
 
 game=$root/build/game
