@@ -17,9 +17,20 @@ if [ ! -f "$game/SETUP.CFG" ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  status=0
-  build/bin/kolma "$game" || status=$?
-  exit $(( status == 255 ? 0 : status ))  # the engine ends with 255 every time
+  # The engine ends with 255 every time; only its last words tell a window that could
+  # not be opened from a game that was played and ended.
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  set +e
+  build/bin/kolma "$game" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  set -e
+  if grep -q "^Cannot open a display" "$log"; then
+    echo "The game could not open its window; with DISPLAY and WAYLAND_DISPLAY unset this"
+    echo "command plays it headless instead."
+    exit 1
+  fi
+  exit $(( status == 255 ? 0 : status ))
 fi
 
 shots=$root/build/screenshots
