@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/headlessrun.h"
 #include "engine/ingamedir.h"
 #include "engine/pcx.h"
 #include "fixtures/gamedir.h"
@@ -34,30 +35,14 @@ boxrun runbox(const fixtures::gamedir& dir, const std::string& script, const std
   dir.write("SMALL.FNT", fixtures::fontfile(std::vector<fixtures::picture>(95, fixtures::picture(7, 9, 31))));
   dir.write("MAIN.FNT", fixtures::fontfile(std::vector<fixtures::picture>(95, fixtures::picture(9, 16, 31))));
   dir.write("STARTUP.kc", "SCRIPT {\n" + script + "\n}\n");
-  fixtures::programcall kcc;
-  kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", "STARTUP", "q"};
-  kcc.dir = dir.path;
-  fixtures::programrun compiled = fixtures::runprogram(kcc);
-  if (compiled.status != 0) return {"kcc: " + compiled.out + fixtures::readtext(dir.file("ERROR.TXT")), {}};
-  dir.write("input.txt", input);
-  fixtures::programcall call;
-  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
-  call.dir = dir.path;
-  call.env = std::vector<std::string>{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + dir.file("input.txt"),
-                                      "KOLMA_TRACE=" + dir.file("trace.txt"), "ASAN_OPTIONS=detect_leaks=0"};
-  call.mergeerr = true;
-  call.seconds = 60;
+  if (std::string errors = compilekc(dir, "STARTUP"); !errors.empty()) return {errors, {}};
   boxrun r;
-  r.output = fixtures::runprogram(call).out;
+  r.output = runheadless(dir, input, {"KOLMA_TRACE=" + dir.file("trace.txt")});
   std::istringstream trace(fixtures::readtext(dir.file("trace.txt")));
   unsigned tick;
   std::string hash;
   while (trace >> tick >> hash) r.frames.emplace_back(tick, hash);
   return r;
-}
-
-bool endswith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Pixel (x, y) of the view in screenshot n, as colour indices.
@@ -106,7 +91,7 @@ TEST(PromptBuiltin, UpAndDownFlipTheChoiceAndTheFlagGetsItWhenTheBoxCloses) {
   for (const auto& c : cases) {
     fixtures::gamedir dir("prompt" + std::to_string(n++));
     boxrun r = runbox(dir, prompt, std::string(c.keys) + "2000 end\n");
-    EXPECT_TRUE(endswith(r.output, c.end)) << c.what << ": " << r.output;
+    EXPECT_TRUE(outputends(r.output, c.end)) << c.what << ": " << r.output;
   }
 }
 
@@ -117,7 +102,7 @@ TEST(PromptBuiltin, TheBoxShowsItsFrameAndThePointerAtTheChoice) {
                     "320 down 80\n325 up 80\n"     // down
                     "340 down 68\n345 up 68\n"     // F10: choice 1
                     "360 down 28\n370 up 28\n2000 end\n");
-  ASSERT_TRUE(endswith(r.output, "chose the second \n")) << r.output;
+  ASSERT_TRUE(outputends(r.output, "chose the second \n")) << r.output;
   shot first = readshot(dir, 0), second = readshot(dir, 1);
   // The frame's outer line (colour 14) one pixel inside the glass box (190,118)-(331,148).
   for (int x = 191 - viewx; x <= 330 - viewx; ++x) ASSERT_EQ(first.at(x, 119 - viewy), 14) << x;
@@ -136,17 +121,17 @@ TEST(BannerBuiltin, EndsAfterItsTimeOrEarlierOnAPress) {
       "IF (B < 182) { QUIT(\"early\"); }\nQUIT(\"late\");";
   fixtures::gamedir alone("banner");
   boxrun r = runbox(alone, banner, "2000 end\n");
-  EXPECT_TRUE(endswith(r.output, "on time \n")) << r.output;
+  EXPECT_TRUE(outputends(r.output, "on time \n")) << r.output;
   fixtures::gamedir pressed("bannerpress");
   r = runbox(pressed, banner, "150 down 28\n160 up 28\n2000 end\n");
-  EXPECT_TRUE(endswith(r.output, "early \n")) << r.output;
+  EXPECT_TRUE(outputends(r.output, "early \n")) << r.output;
 }
 
 TEST(StextBuiltin, TypesACharacterATickAndALineEndCostsOneToo) {
   fixtures::gamedir dir("stext");
   boxrun r = runbox(dir, "STEXT(0, \"Hello\", \"\", \"abc\");\nQUIT(\"typed\");",
                     "400 down 28\n410 up 28\n2000 end\n");
-  ASSERT_TRUE(endswith(r.output, "typed \n")) << r.output;
+  ASSERT_TRUE(outputends(r.output, "typed \n")) << r.output;
   // The ticks at which the shown frame changed while the box was up.
   std::vector<unsigned> changes;
   for (std::size_t i = 1; i < r.frames.size(); ++i)
@@ -165,7 +150,7 @@ TEST(StextBuiltin, APressEndsTheBoxBeforeTheTypingIsDone) {
   boxrun r = runbox(dir, "A = TIMER;\nSTEXT(0, \"" + line + "\", \"" + line + "\", \"" + line + "\");\n"
                     "B = TIMER - A;\nIF (B < 96) { QUIT(\"cut short\"); }\nQUIT(\"typed out\");",
                     "100 down 28\n105 up 28\n2000 end\n");
-  EXPECT_TRUE(endswith(r.output, "cut short \n")) << r.output;
+  EXPECT_TRUE(outputends(r.output, "cut short \n")) << r.output;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kolma::outputends;
 
 struct outcome {
   int status = -1;
@@ -44,9 +46,6 @@ outcome runkolma(const std::string& cwd, const std::vector<std::string>& args,
   return {r.status, r.out};
 }
 
-bool endswith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 const std::string banner = "KOLMA - System version 5.5.98\n";
 
@@ -70,7 +69,7 @@ TEST(Kolma, StartsInAGameDirectoryAndEndsAtTheScriptsEnd) {
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output.rfind("Warning: startup.scr found, this file is no longer used \n" + banner, 0), 0u)
       << o.output;
-  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+  EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
 }
 
 // A headless run ends at its script's end line or at KOLMA_TICKS, and says which.
@@ -81,9 +80,9 @@ TEST(Kolma, AHeadlessRunSaysWhyItEnded) {
   byticks.push_back("KOLMA_TICKS=90");
   outcome o = runkolma(dir.path, {}, byticks);
   EXPECT_EQ(o.status, 255);
-  EXPECT_TRUE(endswith(o.output, "Exiting: KOLMA_TICKS reached. \n")) << o.output;
+  EXPECT_TRUE(outputends(o.output, "Exiting: KOLMA_TICKS reached. \n")) << o.output;
   o = runkolma(dir.path, {}, headless("90 end\n", dir.file("input.txt")));
-  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+  EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
 }
 
 // A game directory that cannot be entered is said before anything starts; a directory
@@ -143,7 +142,7 @@ TEST(Kolma, QuitsTextIsTheExitMessage) {
   dir.write("STARTUP.KCS", fixtures::scriptfile(s));
   outcome o = runkolma(dir.path, {}, headless("1000 end\n", dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
-  EXPECT_TRUE(endswith(o.output, "Built for this machine from the KOLMA kit.\nThank you for playing. \n"))
+  EXPECT_TRUE(outputends(o.output, "Built for this machine from the KOLMA kit.\nThank you for playing. \n"))
       << o.output;
 }
 
@@ -170,7 +169,7 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
     dir.write(r.file, r.contents);
     outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
     EXPECT_EQ(o.status, 255) << r.message;
-    EXPECT_TRUE(endswith(o.output, r.message)) << o.output;
+    EXPECT_TRUE(outputends(o.output, r.message)) << o.output;
   }
 }
 
@@ -249,7 +248,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   // and one press is one screenshot however long it is held.
   std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n400 end\n";
   outcome o = runkolma(dir.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
-  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+  EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
   std::string png = fixtures::readtext(dir.file("window.png"));
   ASSERT_GT(png.size(), 24u) << o.output;
   // The window's own size: the 320 x 200 screen scaled by a whole factor.
@@ -270,7 +269,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   fixtures::writeminimalgame(sounding.path, {{"sounddevice", "0"}});
   fixtures::writesamplesound(sounding.path);
   o = runkolma(sounding.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
-  EXPECT_TRUE(endswith(o.output, "Exiting: input ended. \n")) << o.output;
+  EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
   EXPECT_EQ(o.output.find("ALSA"), std::string::npos) << o.output;
 }
 
