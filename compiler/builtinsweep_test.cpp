@@ -267,8 +267,7 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
     kolma::callbuiltin(n);
   } catch (const kolma::FatalExit& e) {
     message = e.message;
-    // A routine that is not in the engine yet still reads its arguments first.
-    if (message.find("is not available in this engine") == std::string::npos) result = stopped;
+    result = stopped;
   }
   kolma::recordargument = nullptr;
   if (result == instep) {
@@ -363,7 +362,7 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
                                << r.message;
     EXPECT_NE(code, nextlost) << b.name << ": the statement after the call did not run. "
                               << r.message;
-    EXPECT_EQ(code == endsblock, endsitsblock(b) && kolma::builtinavailable(b.number))
+    EXPECT_EQ(code == endsblock, endsitsblock(b))
         << b.name << ": " << r.message;
     if (code == instep || code == endsblock) ++checked;
   }
