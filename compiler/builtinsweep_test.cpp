@@ -297,11 +297,7 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
 // The sweep's game: the minimal game with the sample world, whose map's event 0 leaves
 // the map loop, so that NEWGAME comes back after one tick.
 void writesweepgame(const fixtures::gamedir& game) {
-  fixtures::writeminimalgame(game.path);
-  fixtures::writesampleworld(game.path);
-  fixtures::mapspec m = fixtures::samplemap();
-  m.musicname.clear();
-  game.write(fixtures::samplemapname, fixtures::mapfile(m));
+  fixtures::writequietsamplegame(game.path);
   game.write("test.kc", "EVENT { EXIT(); }\n");
   auto r = kcctest::kcc(game, {"test"});
   ASSERT_EQ(r.status, 0) << r.console;

@@ -14,8 +14,6 @@
 
 #include "engine/headlessrun.h"
 #include "fixtures/gamedir.h"
-#include "fixtures/mapfile.h"
-#include "fixtures/minimalgame.h"
 #include "fixtures/sampleworld.h"
 
 namespace {
@@ -66,16 +64,6 @@ std::vector<example> readexamples(const std::string& path) {
   return found;
 }
 
-// The minimal game with the sample world; the map has no music, so that nothing but the
-// example's own sounds plays.
-void writeexamplegame(const fixtures::gamedir& dir) {
-  fixtures::writeminimalgame(dir.path);
-  fixtures::writesampleworld(dir.path);
-  fixtures::mapspec m = fixtures::samplemap();
-  m.musicname.clear();
-  dir.write(fixtures::samplemapname, fixtures::mapfile(m));
-}
-
 const std::vector<example>& examples() {
   static const std::vector<example> all = readexamples(std::string(KOLMA_SOURCE_DIR) + "/docs/kolmac.md.in");
   return all;
@@ -86,7 +74,7 @@ class ReferenceExample : public testing::TestWithParam<std::size_t> {};
 TEST_P(ReferenceExample, DoesWhatTheTextSays) {
   const example& e = examples()[GetParam()];
   fixtures::gamedir dir("kolmacexample");
-  writeexamplegame(dir);
+  fixtures::writequietsamplegame(dir.path);
   std::string errors;
   for (const source& s : e.sources) {
     dir.write(s.name + ".kc", s.text);
