@@ -23,7 +23,8 @@ TEST(BuiltinTable, NumberedInOrderWithUniqueNamesAndValidPatterns) {
   }
   EXPECT_EQ(findbuiltin("mapswitch"), nullptr);  // callers upper-case first
   EXPECT_EQ(builtinbynumber(0), nullptr);
-  EXPECT_EQ(builtinbynumber(90), nullptr);
+  EXPECT_EQ(builtinbynumber(numbuiltins), &builtins.back());
+  EXPECT_EQ(builtinbynumber(numbuiltins + 1), nullptr);
 }
 
 TEST(VariableTable, NumberedInOrderAndNamesUniqueAcrossClasses) {

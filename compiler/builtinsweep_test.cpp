@@ -267,8 +267,7 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
     kolma::callbuiltin(n);
   } catch (const kolma::FatalExit& e) {
     message = e.message;
-    // A routine that is not in the engine yet still reads its arguments first.
-    if (message.find("is not available in this engine") == std::string::npos) result = stopped;
+    result = stopped;
   }
   kolma::recordargument = nullptr;
   if (result == instep) {
@@ -298,11 +297,7 @@ child runhandler(std::size_t k, std::uint32_t next, const std::string& gamedir) 
 // The sweep's game: the minimal game with the sample world, whose map's event 0 leaves
 // the map loop, so that NEWGAME comes back after one tick.
 void writesweepgame(const fixtures::gamedir& game) {
-  fixtures::writeminimalgame(game.path);
-  fixtures::writesampleworld(game.path);
-  fixtures::mapspec m = fixtures::samplemap();
-  m.musicname.clear();
-  game.write(fixtures::samplemapname, fixtures::mapfile(m));
+  fixtures::writequietsamplegame(game.path);
   game.write("test.kc", "EVENT { EXIT(); }\n");
   auto r = kcctest::kcc(game, {"test"});
   ASSERT_EQ(r.status, 0) << r.console;
@@ -363,7 +358,7 @@ TEST_F(sweep, HandlersReadExactlyTheirArguments) {
                                << r.message;
     EXPECT_NE(code, nextlost) << b.name << ": the statement after the call did not run. "
                               << r.message;
-    EXPECT_EQ(code == endsblock, endsitsblock(b) && kolma::builtinavailable(b.number))
+    EXPECT_EQ(code == endsblock, endsitsblock(b))
         << b.name << ": " << r.message;
     if (code == instep || code == endsblock) ++checked;
   }

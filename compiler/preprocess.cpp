@@ -1,6 +1,8 @@
 // The preprocessor: directive scan, include splicing and macro expansion, byte by byte.
 #include "compiler/preprocess.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -42,6 +44,7 @@ struct preprocessor {
   std::vector<macro> macros;
   std::size_t mark = 0;  // the output start mark
   std::vector<origin> origins;
+  std::vector<std::pair<std::size_t, std::size_t>> definitions;  // from the "#" to the body's end
 
   char at(std::size_t i) const { return i < text.size() ? text[i] : '\0'; }
 
@@ -165,7 +168,9 @@ struct preprocessor {
   void scan() {
     for (std::size_t i = 0; i < text.size();) {
       if (text[i] == '#' && directive(i + 1, "define")) {
+        std::size_t hash = i;
         i = define(i + 7);
+        definitions.emplace_back(hash, i);
       } else if (text[i] == '#' && directive(i + 1, "include")) {
         // The scan begins again at the start of the new text with no macros. The text in
         // front of the directive is unchanged, so it would find the same definitions at the
@@ -182,6 +187,35 @@ struct preprocessor {
     }
   }
 };
+
+// Where a script keyword stands in the text before the output start mark, outside comments
+// and definitions: a script the expansion pass leaves out. npos when there is none.
+std::size_t droppedscript(const preprocessor& pp) {
+  const std::string& text = pp.text;
+  const std::string& key = pp.s.scriptkeyword;
+  auto definition = std::begin(pp.definitions);
+  for (std::size_t i = 0; i < pp.mark;) {
+    if (definition != std::end(pp.definitions) && i >= definition->first) {
+      i = definition++->second;
+    } else if (text[i] == '/' && pp.at(i + 1) == '/') {
+      while (i < pp.mark && text[i] != '\n') ++i;
+    } else if (text[i] == '/' && pp.at(i + 1) == '*') {
+      std::size_t e = text.find("*/", i + 2);
+      i = e == std::string::npos ? pp.mark : e + 2;
+    } else if (wordchar(text[i])) {
+      std::size_t e = i;
+      while (e < text.size() && wordchar(text[e])) ++e;
+      bool same = e - i == key.size();
+      for (std::size_t k = 0; same && k < key.size(); ++k)
+        same = std::toupper(static_cast<unsigned char>(text[i + k])) == key[k];
+      if (same) return i;
+      i = e;
+    } else {
+      ++i;
+    }
+  }
+  return std::string::npos;
+}
 
 // The expansion pass over the text from `from`: macro names replaced by their bodies, the
 // arguments of a call put in for its parameters.
@@ -257,8 +291,13 @@ std::string expandmacros(session& s, const std::string& text, std::size_t from,
 
 void preprocess(session& s) {
   trace(s, "Building chr_tablebeta[] for preprocessor. \n");
-  preprocessor pp{s, s.sourcebuf, {}, 0, {}};
+  preprocessor pp{s, s.sourcebuf, {}, 0, {}, {}};
   pp.scan();
+  if (std::size_t at = droppedscript(pp); at != std::string::npos) {
+    auto before = pp.text.begin() + static_cast<std::ptrdiff_t>(at);
+    int line = 1 + static_cast<int>(std::count(pp.text.begin(), before, '\n'));
+    say(s, format("warning: Script before the last #define is not compiled (%d) \n", line));
+  }
   trace(s, "Expanding macros...\n");
   std::string out = expandmacros(s, s.sourcebuf, pp.mark, pp.macros);
   std::vector<std::uint8_t> bytes(out.begin(), out.end());

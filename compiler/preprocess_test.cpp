@@ -120,4 +120,37 @@ TEST(Preprocessor, IncludedScriptsCompileWithTheirMacros) {
   EXPECT_EQ(e.code(), (std::vector<std::uint8_t>{2, 0, 1, 1, 10, 0, 0, 0, 255, 255}));
 }
 
+// A script that stands before a definition is left out of the compiled text: kcc says so,
+// with the line of its keyword, and writes the same bytes as without the warning.
+TEST(Preprocessor, WarnsOfAScriptPassedOverByALaterDefinition) {
+  const std::string warning = "warning: Script before the last #define is not compiled";
+  const struct {
+    const char* what;
+    std::string source;
+    const char* line;  // "" when no warning is due
+  } rows[] = {
+      {"a script before the definition", "EFFECT { A = 1; }\n#define TEN @10@\nEFFECT { A = TEN; }", "(1)"},
+      {"its keyword in lower case", "\n\neffect { }\n#define TEN @10@\nEFFECT { A = TEN; }", "(3)"},
+      {"the second of two definitions", "#define N @1@\nEFFECT { }\n#define TEN @10@\nEFFECT { A = TEN; }",
+       "(2)"},
+      {"definitions first", "#define TEN @10@\nEFFECT { A = TEN; }", ""},
+      {"the keyword in a comment", "// EFFECT one\n/* EFFECT { } */\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
+      {"the keyword in a body", "#define E @EFFECT@\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
+      {"a longer word", "EFFECTS\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
+  };
+  const auto alone = kcctest::compileeffects("EFFECT { A = 10; }");
+  for (const auto& r : rows) {
+    auto e = kcctest::compileeffects(r.source);
+    ASSERT_EQ(e.status, 0) << r.what << ": " << e.console;
+    std::size_t at = e.console.find(warning);
+    if (*r.line == 0) {
+      EXPECT_EQ(at, std::string::npos) << r.what << ": " << e.console;
+    } else {
+      EXPECT_NE(e.console.find(warning + " " + r.line + " \n"), std::string::npos) << r.what << ": " << e.console;
+      EXPECT_EQ(e.console.find(warning, at + 1), std::string::npos) << r.what << ": warned twice";
+    }
+    EXPECT_EQ(e.file, alone.file) << r.what;
+  }
+}
+
 }  // namespace

@@ -1,10 +1,9 @@
-// The built-in dispatcher: one handler per routine number, and the routines of script
-// flow that leave the map loop or the program.
+// The built-in dispatcher: one handler per routine, found by its name in the shared table,
+// and the routines of script flow that leave the map loop or the program.
 #include "engine/builtins.h"
 
 #include <array>
-#include <string>
-#include <utility>
+#include <string_view>
 
 #include "bytecode/builtins.h"
 #include "engine/controls.h"
@@ -31,15 +30,6 @@ using handler = void (*)();
 
 void nothing() {}
 
-// A routine whose behaviour is not in the engine yet: its arguments are read as for any
-// call, then the engine stops and says which routine the script needed.
-template <int n>
-void notbuilt() {
-  skipbuiltinargs(n);
-  fatal(std::string("*error* Library function ") + bytecode::builtins[n - 1].name +
-        " is not available in this engine");
-}
-
 // EXIT: the calling block ends, and the map loop after its next tick.
 void exitroutine() {
   leaveflag = 1;
@@ -52,120 +42,129 @@ void quitroutine() {
   fatal(tokenbuf);
 }
 
-template <std::size_t... i>
-constexpr std::array<handler, bytecode::numbuiltins> allnotbuilt(std::index_sequence<i...>) {
-  return {&notbuilt<static_cast<int>(i) + 1>...};
-}
-
 struct builtroutine {
-  std::uint8_t number;
+  std::string_view name;  // as in the routine table
   handler run;
 };
 
-// The routines the engine runs; every other number stops at notbuilt.
+// The handler of each routine of the shared table, by the routine's name.
 constexpr builtroutine built[] = {
-    {bytecode::bireturn, nothing},  // RETURN is never compiled as a call
-    {bytecode::biplayfli, unknown},  // PLAYFLI: compiled, but the engine has no such routine
-    {bytecode::biexit, exitroutine},
-    {bytecode::biquit, quitroutine},
-    {19, enforceanimationroutine},  // ENFORCEANIMATION
-    {50, readcontrols},             // READCONTROLS
+    {"RETURN", nothing},  // never compiled as a call
+    {"PLAYFLI", unknown},  // compiled, but the engine has no such routine
+    {"EXIT", exitroutine},
+    {"QUIT", quitroutine},
+    {"ENFORCEANIMATION", enforceanimationroutine},
+    {"READCONTROLS", readcontrols},
     // Maps, the world, the picture, script flow and sound.
-    {1, mapswitchroutine},            // MAPSWITCH
-    {2, warproutine},                 // WARP
-    {4, soundeffectroutine},          // SOUNDEFFECT
-    {7, alterftileroutine},           // ALTERFTILE
-    {8, alterbtileroutine},           // ALTERBTILE
-    {11, playmusicroutine},           // PLAYMUSIC
-    {12, stopmusicroutine},           // STOPMUSIC
-    {14, alterparallaxroutine},       // ALTERPARALLAX
-    {15, fadeinroutine},              // FADEIN
-    {16, fadeoutroutine},             // FADEOUT
-    {23, chaineventroutine},          // CHAINEVENT
-    {24, calleventroutine},           // CALLEVENT
-    {26, earthquakeroutine},          // EARTHQUAKE
-    {27, savemenuroutine},            // SAVEMENU
-    {28, enablesaveroutine},          // ENABLESAVE
-    {29, disablesaveroutine},         // DISABLESAVE
-    {32, redrawroutine},              // REDRAW
-    {34, disablemenuroutine},         // DISABLEMENU
-    {35, enablemenuroutine},          // ENABLEMENU
-    {36, waitroutine},                // WAIT
-    {37, setfaceroutine},             // SETFACE
-    {38, mappalettegradientroutine},  // MAPPALETTEGRADIENT
-    {39, boxfadeoutroutine},          // BOXFADEOUT
-    {40, boxfadeinroutine},           // BOXFADEIN
-    {43, changezoneroutine},          // CHANGEZONE
-    {48, palettemorphroutine},        // PALETTEMORPH
-    {52, hooktimerroutine},           // HOOKTIMER
-    {53, hookretraceroutine},         // HOOKRETRACE
-    {64, resettimerroutine},          // RESETTIMER
-    {68, oldstartupmenuroutine},      // OLDSTARTUPMENU
-    {70, newgameroutine},             // NEWGAME
-    {71, loadmenuroutine},            // LOADMENU
-    {72, delayroutine},               // DELAY
-    {75, autoonroutine},              // AUTOON
-    {76, autooffroutine},             // AUTOOFF
-    {83, calleffectroutine},          // CALLEFFECT
-    {84, callstartuproutine},         // CALLSTARTUP
-    {85, callenemyroutine},           // CALLENEMY
+    {"MAPSWITCH", mapswitchroutine},
+    {"WARP", warproutine},
+    {"SOUNDEFFECT", soundeffectroutine},
+    {"ALTERFTILE", alterftileroutine},
+    {"ALTERBTILE", alterbtileroutine},
+    {"PLAYMUSIC", playmusicroutine},
+    {"STOPMUSIC", stopmusicroutine},
+    {"ALTERPARALLAX", alterparallaxroutine},
+    {"FADEIN", fadeinroutine},
+    {"FADEOUT", fadeoutroutine},
+    {"CHAINEVENT", chaineventroutine},
+    {"CALLEVENT", calleventroutine},
+    {"EARTHQUAKE", earthquakeroutine},
+    {"SAVEMENU", savemenuroutine},
+    {"ENABLESAVE", enablesaveroutine},
+    {"DISABLESAVE", disablesaveroutine},
+    {"REDRAW", redrawroutine},
+    {"DISABLEMENU", disablemenuroutine},
+    {"ENABLEMENU", enablemenuroutine},
+    {"WAIT", waitroutine},
+    {"SETFACE", setfaceroutine},
+    {"MAPPALETTEGRADIENT", mappalettegradientroutine},
+    {"BOXFADEOUT", boxfadeoutroutine},
+    {"BOXFADEIN", boxfadeinroutine},
+    {"CHANGEZONE", changezoneroutine},
+    {"PALETTEMORPH", palettemorphroutine},
+    {"HOOKTIMER", hooktimerroutine},
+    {"HOOKRETRACE", hookretraceroutine},
+    {"RESETTIMER", resettimerroutine},
+    {"OLDSTARTUPMENU", oldstartupmenuroutine},
+    {"NEWGAME", newgameroutine},
+    {"LOADMENU", loadmenuroutine},
+    {"DELAY", delayroutine},
+    {"AUTOON", autoonroutine},
+    {"AUTOOFF", autooffroutine},
+    {"CALLEFFECT", calleffectroutine},
+    {"CALLSTARTUP", callstartuproutine},
+    {"CALLENEMY", callenemyroutine},
     // The script drawing layer, its pictures, and the enemy slots.
-    {51, kcputpcxroutine},         // KCPUTPCX
-    {54, kcloadpcxroutine},        // KCLOADPCX
-    {55, kcblitimageroutine},      // KCBLITIMAGE
-    {57, kcclearroutine},          // KCCLEAR
-    {58, kcclearregionroutine},    // KCCLEARREGION
-    {60, kctblitimageroutine},     // KCTBLITIMAGE
-    {65, kcblittileroutine},       // KCBLITTILE
-    {66, sysclearscreenroutine},   // SYS_CLEARSCREEN
-    {67, sysdisplaypcxroutine},    // SYS_DISPLAYPCX
-    {69, vgadumproutine},          // VGADUMP
-    {79, kcloadrawroutine},        // KCLOADRAW
-    {80, kcrectroutine},           // KCRECT
-    {86, getenemyroutine},         // GETENEMY
-    {87, cycleenemyanimroutine},   // CYCLEENEMYANIM
-    {89, kcdrawenemyroutine},      // KCDRAWENEMY
-    {59, kctextroutine},           // KCTEXT
-    {63, kccentertextroutine},     // KCCENTERTEXT
-    {78, kctextnumroutine},        // KCTEXTNUM
-    {81, kccolortextroutine},      // KCCOLORTEXT
-    {82, kccolortextnumroutine},   // KCCOLORTEXTNUM
-    {88, kcenemynameroutine},      // KCENEMYNAME
-    {9, fakebattleroutine},        // FAKEBATTLE
+    {"KCPUTPCX", kcputpcxroutine},
+    {"KCLOADPCX", kcloadpcxroutine},
+    {"KCBLITIMAGE", kcblitimageroutine},
+    {"KCCLEAR", kcclearroutine},
+    {"KCCLEARREGION", kcclearregionroutine},
+    {"KCTBLITIMAGE", kctblitimageroutine},
+    {"KCBLITTILE", kcblittileroutine},
+    {"SYS_CLEARSCREEN", sysclearscreenroutine},
+    {"SYS_DISPLAYPCX", sysdisplaypcxroutine},
+    {"VGADUMP", vgadumproutine},
+    {"KCLOADRAW", kcloadrawroutine},
+    {"KCRECT", kcrectroutine},
+    {"GETENEMY", getenemyroutine},
+    {"CYCLEENEMYANIM", cycleenemyanimroutine},
+    {"KCDRAWENEMY", kcdrawenemyroutine},
+    {"KCTEXT", kctextroutine},
+    {"KCCENTERTEXT", kccentertextroutine},
+    {"KCTEXTNUM", kctextnumroutine},
+    {"KCCOLORTEXT", kccolortextroutine},
+    {"KCCOLORTEXTNUM", kccolortextnumroutine},
+    {"KCENEMYNAME", kcenemynameroutine},
+    {"FAKEBATTLE", fakebattleroutine},
     // Boxes that wait for the player, the party, items and gold.
-    {5, giveitemroutine},          // GIVEITEM
-    {13, healallroutine},          // HEALALL
-    {17, removecharacterroutine},  // REMOVECHARACTER
-    {18, bannerroutine},           // BANNER
-    {20, waitkeyuproutine},        // WAITKEYUP
-    {21, destroyitemroutine},      // DESTROYITEM
-    {22, promptroutine},           // PROMPT
-    {25, healroutine},             // HEAL
-    {30, revivecharroutine},       // REVIVECHAR
-    {31, restoremproutine},        // RESTOREMP
-    {33, stextroutine},            // STEXT
-    {41, givegproutine},           // GIVEGP
-    {42, takegproutine},           // TAKEGP
-    {44, getitemroutine},          // GETITEM
-    {45, forceequiproutine},       // FORCEEQUIP
-    {46, givexproutine},           // GIVEXP
-    {47, shoproutine},             // SHOP
-    {49, changechrroutine},        // CHANGECHR
+    {"GIVEITEM", giveitemroutine},
+    {"HEALALL", healallroutine},
+    {"REMOVECHARACTER", removecharacterroutine},
+    {"BANNER", bannerroutine},
+    {"WAITKEYUP", waitkeyuproutine},
+    {"DESTROYITEM", destroyitemroutine},
+    {"PROMPT", promptroutine},
+    {"HEAL", healroutine},
+    {"REVIVECHAR", revivecharroutine},
+    {"RESTOREMP", restoremproutine},
+    {"STEXT", stextroutine},
+    {"GIVEGP", givegproutine},
+    {"TAKEGP", takegproutine},
+    {"GETITEM", getitemroutine},
+    {"FORCEEQUIP", forceequiproutine},
+    {"GIVEXP", givexproutine},
+    {"SHOP", shoproutine},
+    {"CHANGECHR", changechrroutine},
     // Dialogue boxes and the party.
-    {3, addcharacterroutine},  // ADDCHARACTER
-    {6, textroutine},          // TEXT
+    {"ADDCHARACTER", addcharacterroutine},
+    {"TEXT", textroutine},
     // Scripted walks.
-    {73, partymoveroutine},         // PARTYMOVE
-    {74, entitymoveroutine},        // ENTITYMOVE
-    {77, entitymovescriptroutine},  // ENTITYMOVESCRIPT
+    {"PARTYMOVE", partymoveroutine},
+    {"ENTITYMOVE", entitymoveroutine},
+    {"ENTITYMOVESCRIPT", entitymovescriptroutine},
 };
 
-constexpr std::array<handler, bytecode::numbuiltins> notbuilttable =
-    allnotbuilt(std::make_index_sequence<bytecode::numbuiltins>{});
+// How many rows of `built` carry the name.
+constexpr int handlercount(std::string_view name) {
+  int n = 0;
+  for (const builtroutine& r : built) n += r.name == name;
+  return n;
+}
+
+constexpr bool onehandlereach() {
+  for (const bytecode::builtin& b : bytecode::builtins)
+    if (handlercount(b.name) != 1) return false;
+  for (const builtroutine& r : built)
+    if (bytecode::builtinnumberof(r.name) == 0) return false;
+  return true;
+}
+static_assert(onehandlereach(), "every routine of the shared table has exactly one handler here, "
+                                "and every handler a routine");
 
 constexpr std::array<handler, bytecode::numbuiltins> makehandlers() {
-  auto table = notbuilttable;
-  for (const builtroutine& r : built) table[r.number - 1] = r.run;
+  std::array<handler, bytecode::numbuiltins> table{};
+  for (const builtroutine& r : built) table[static_cast<std::size_t>(bytecode::builtinnumberof(r.name) - 1)] = r.run;
   return table;
 }
 
@@ -183,10 +182,6 @@ void callbuiltin(std::uint8_t n) {
     return;
   }
   handlers[n - 1]();
-}
-
-bool builtinavailable(std::uint8_t n) {
-  return n >= 1 && n <= bytecode::numbuiltins && handlers[n - 1] != notbuilttable[n - 1];
 }
 
 void skipbuiltinargs(std::uint8_t n) {

@@ -9,10 +9,6 @@ namespace kolma {
 // engine with "*error* Unknown library function in KC code"; 10 does nothing.
 void callbuiltin(std::uint8_t n);
 
-// False for the routines this engine does not have yet (calling one ends the engine
-// with a message that names it).
-bool builtinavailable(std::uint8_t n);
-
 // For the fuzz target: when set, every routine but RETURN, EXIT, QUIT and the refused
 // numbers only reads its arguments, so that random byte code never waits, draws or
 // touches files.

@@ -444,30 +444,6 @@ TEST_F(Interpreter, BuiltinRefusals) {
   EXPECT_EQ(letters[A], 1);
 }
 
-// Every routine the engine lacks reads its arguments and then names itself.
-TEST_F(Interpreter, RoutinesNotBuiltNameThemselves) {
-  EXPECT_TRUE(builtinavailable(biexit));
-  EXPECT_TRUE(builtinavailable(biquit));
-  EXPECT_FALSE(builtinavailable(0));
-  EXPECT_FALSE(builtinavailable(90));
-  for (const builtin& b : builtins) {
-    if (b.kind != builtinkind::call || builtinavailable(b.number)) continue;
-    kcblock s;
-    bytes args;
-    for (const char* p = b.args; *p; ++p) {
-      if (*p == argexpr) args = cat({args, k(1)});
-      if (*p == argstring) args = cat({args, str("X")});
-      if (*p == argcalllist) args = cat({args, {1}, k(1), k(2)});
-      if (*p == argitemlist) args = cat({args, {2}, k(1), k(2)});
-    }
-    // The arguments end where the code does: one byte short would run past it.
-    s.script().call(b.number, args);
-    load(s);
-    EXPECT_EQ(run(), std::string("*error* Library function ") + b.name +
-                         " is not available in this engine \n");
-  }
-}
-
 TEST_F(Interpreter, BadByteCode) {
   const std::string where = " in script 0 of TEST.KCS. \n";
   bytes deep;
