@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
+
+#include "dosfile/replace.h"
 
 namespace dosfile {
 
@@ -40,6 +43,45 @@ std::optional<std::string> matchEntry(const std::string& dir, const std::string&
   if (hits.empty()) return std::nullopt;
   std::sort(hits.begin(), hits.end());
   return join(dir, hits.front());
+}
+
+// Where a host path leads once every symbolic link on it is followed, made absolute; a
+// link to nothing yet counts as the place it names. Empty when that cannot be told (a
+// loop of links).
+std::filesystem::path leadsto(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(linktarget(path), ec);
+  return ec ? std::filesystem::path() : p;
+}
+
+// True when the host path, its links followed, lies in base or below it.
+bool within(const std::string& path, const std::string& base) {
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::canonical(base.empty() ? "." : base, ec);
+  std::filesystem::path p = leadsto(path);
+  if (ec || p.empty()) return false;
+  return std::mismatch(root.begin(), root.end(), p.begin(), p.end()).first == root.end();
+}
+
+// The components of a name matched one by one below base, as far as they exist.
+struct descent {
+  std::string path;         // the host path of the last component matched (base at first)
+  std::size_t matched = 0;  // how many components were matched
+};
+
+descent descend(const std::vector<std::string>& parts, const std::string& base) {
+  descent d{base, 0};
+  for (const auto& part : parts) {
+    auto next = matchEntry(d.path, part);
+    if (!next) break;
+    d.path = *next;
+    ++d.matched;
+  }
+  return d;
+}
+
+bool allowed(const std::string& path, const std::string& base, links rule) {
+  return rule == links::follow || within(path, base);
 }
 
 }  // namespace
@@ -86,31 +128,31 @@ std::optional<std::vector<std::string>> split(const std::string& dosname) {
 
 bool inside(const std::string& dosname) { return split(dosname).has_value(); }
 
-std::optional<std::string> find(const std::string& dosname, const std::string& base) {
+bool inside(const std::string& dosname, const std::string& base, links rule) {
   auto parts = split(dosname);
-  if (!parts) return std::nullopt;
-  std::string path = base;
-  for (const auto& part : *parts) {
-    auto next = matchEntry(path, part);
-    if (!next) return std::nullopt;
-    path = *next;
-  }
-  return path;
+  if (!parts) return false;
+  return allowed(descend(*parts, base).path, base, rule);
 }
 
-std::optional<std::string> target(const std::string& dosname, const std::string& base) {
-  if (auto found = find(dosname, base)) return found;
+std::optional<std::string> find(const std::string& dosname, const std::string& base, links rule) {
   auto parts = split(dosname);
   if (!parts) return std::nullopt;
-  std::string path = base;
-  for (size_t i = 0; i + 1 < parts->size(); ++i) {
-    auto next = matchEntry(path, (*parts)[i]);
-    if (!next) return std::nullopt;
-    path = *next;
-  }
+  descent d = descend(*parts, base);
+  if (d.matched < parts->size() || !allowed(d.path, base, rule)) return std::nullopt;
+  return d.path;
+}
+
+std::optional<std::string> target(const std::string& dosname, const std::string& base, links rule) {
+  auto parts = split(dosname);
+  if (!parts) return std::nullopt;
+  descent d = descend(*parts, base);
+  // An existing file, a link among them, is refused when it leads out, never made anew
+  // beside itself.
+  if (d.matched == parts->size()) return allowed(d.path, base, rule) ? std::optional(d.path) : std::nullopt;
+  if (d.matched + 1 < parts->size() || !allowed(d.path, base, rule)) return std::nullopt;
   std::string last = parts->back();
   std::transform(last.begin(), last.end(), last.begin(), upper);
-  return join(path, last);
+  return join(d.path, last);
 }
 
 std::string typedname(const std::string& name) {
@@ -148,16 +190,16 @@ int readhost(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return error;
 }
 
-FILE* open(const std::string& dosname, const char* mode, const std::string& base) {
+FILE* open(const std::string& dosname, const char* mode, const std::string& base, links rule) {
   bool writing = mode[0] == 'w' || mode[0] == 'a';
-  auto path = writing ? target(dosname, base) : find(dosname, base);
+  auto path = writing ? target(dosname, base, rule) : find(dosname, base, rule);
   if (!path) return nullptr;
   return std::fopen(path->c_str(), mode);
 }
 
 std::optional<std::vector<std::uint8_t>> readall(const std::string& dosname,
-                                                 const std::string& base) {
-  FILE* f = open(dosname, "rb", base);
+                                                 const std::string& base, links rule) {
+  FILE* f = open(dosname, "rb", base, rule);
   if (!f) return std::nullopt;
   std::vector<std::uint8_t> data;
   std::uint8_t buf[65536];

@@ -2,7 +2,9 @@
 //
 // A DOS name compares without regard to case, takes '\' and '/' alike as separators and
 // never leads outside the directory it is resolved in: an absolute name, a drive letter or
-// a ".." that climbs above the base is refused.
+// a ".." that climbs above the base is refused. Where a program confines its data to the
+// directory (the engine's game files), a symbolic link that leads outside it is refused
+// the same way; elsewhere links are followed wherever they lead.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,12 @@
 
 namespace dosfile {
 
+// How the symbolic links met on the way to a file are taken.
+enum class links {
+  follow,   // wherever they lead
+  confine,  // only while what they lead to lies inside the base directory
+};
+
 // The components of a DOS name, or nothing when the name would leave its base directory
 // (absolute, drive letter, "..", empty).
 std::optional<std::vector<std::string>> split(const std::string& dosname);
@@ -20,21 +28,29 @@ std::optional<std::vector<std::string>> split(const std::string& dosname);
 // True when split() accepts the name.
 bool inside(const std::string& dosname);
 
+// True when the name stays inside base: split() accepts it and, with links::confine, no
+// symbolic link on the way to what exists of it leads outside base.
+bool inside(const std::string& dosname, const std::string& base, links rule);
+
 // The host path of an existing file (or directory) named by dosname below base, each
 // component matched case-insensitively (an exact match wins over a case-folded one).
-std::optional<std::string> find(const std::string& dosname, const std::string& base = ".");
+std::optional<std::string> find(const std::string& dosname, const std::string& base = ".",
+                                links rule = links::follow);
 
 // The host path to create or replace: the existing file when there is one, else the
 // directories resolved and the last component as the data names it, in upper case as DOS
 // would have stored it. Nothing when the name leaves base or a directory is missing.
-std::optional<std::string> target(const std::string& dosname, const std::string& base = ".");
+std::optional<std::string> target(const std::string& dosname, const std::string& base = ".",
+                                  links rule = links::follow);
 
 // fopen through find() (for reading) or target() (for "w"/"a" modes). nullptr on failure.
-FILE* open(const std::string& dosname, const char* mode, const std::string& base = ".");
+FILE* open(const std::string& dosname, const char* mode, const std::string& base = ".",
+           links rule = links::follow);
 
 // The whole file, or nothing when it cannot be found or read.
 std::optional<std::vector<std::uint8_t>> readall(const std::string& dosname,
-                                                 const std::string& base = ".");
+                                                 const std::string& base = ".",
+                                                 links rule = links::follow);
 
 // A name a user typed (on a command line, at a prompt) is the user's own: taken as given,
 // relative to the current directory or absolute. When no file has that name, an entry of

@@ -65,4 +65,69 @@ TEST(GamePath, ReadAll) {
   EXPECT_FALSE(dosfile::readall("B.TXT", t.path.string()));
 }
 
+// A game directory with symbolic links in it, beside a directory it must not reach (and a
+// sibling whose name begins with the game directory's).
+struct LinkedGame {
+  TempDir t;
+  fs::path game = t.path / "game";
+  LinkedGame() {
+    t.touch("outside/SECRET.DAT");
+    t.touch("outside/sub/F.DAT");
+    t.touch("gamez/OTHER.DAT");
+    t.touch("game/OWN.DAT");
+    t.touch("game/IN/INNER.DAT");
+    fs::create_symlink("../outside/SECRET.DAT", game / "FILEOUT.DAT");
+    fs::create_symlink(t.path / "outside/SECRET.DAT", game / "ABSOUT.DAT");
+    fs::create_symlink("../outside/sub", game / "DIROUT");
+    fs::create_symlink("IN/INNER.DAT", game / "FILEIN.DAT");
+    fs::create_symlink(game / "IN/INNER.DAT", game / "ABSIN.DAT");
+    fs::create_symlink("IN", game / "DIRIN");
+    fs::create_symlink("../gamez/OTHER.DAT", game / "PREFIX.DAT");
+    fs::create_symlink("FILEOUT.DAT", game / "CHAIN.DAT");
+    fs::create_symlink("../outside/NEW.DAT", game / "DANGLEOUT.DAT");
+    fs::create_symlink("IN/NEW.DAT", game / "DANGLEIN.DAT");
+    fs::create_symlink("LOOP.DAT", game / "LOOP.DAT");
+    fs::create_symlink("game", t.path / "gamelink");
+  }
+};
+
+TEST(GamePath, ConfinedLinksStayInsideTheBase) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool found;  // find() following links
+    bool read;   // find() confined
+    bool write;  // target() confined, and inside() confined
+  } cases[] = {
+      {"a plain file", "OWN.DAT", true, true, true},
+      {"a file link out", "FILEOUT.DAT", true, false, false},
+      {"an absolute file link out", "absout.dat", true, false, false},
+      {"a file through a directory link out", "DIROUT\\F.DAT", true, false, false},
+      {"a new file in a directory link out", "DIROUT\\NEW.DAT", false, false, false},
+      {"a link to a sibling named like the base", "PREFIX.DAT", true, false, false},
+      {"a link to a link out", "CHAIN.DAT", true, false, false},
+      {"a link to nothing yet, outside", "DANGLEOUT.DAT", true, false, false},
+      {"a loop of links", "LOOP.DAT", true, false, false},
+      {"a file link in", "FILEIN.DAT", true, true, true},
+      {"an absolute file link in", "ABSIN.DAT", true, true, true},
+      {"a file through a directory link in", "DIRIN/INNER.DAT", true, true, true},
+      {"a new file in a directory link in", "DIRIN/NEW.DAT", false, false, true},
+      {"a link to nothing yet, inside", "DANGLEIN.DAT", true, true, true},
+  };
+  LinkedGame g;
+  for (const std::string& base : {g.game.string(), (g.t.path / "gamelink").string()}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " from " + base);
+      EXPECT_EQ(dosfile::find(c.name, base).has_value(), c.found);
+      EXPECT_TRUE(dosfile::target(c.name, base).has_value());
+      EXPECT_EQ(dosfile::find(c.name, base, dosfile::links::confine).has_value(), c.read);
+      EXPECT_EQ(dosfile::target(c.name, base, dosfile::links::confine).has_value(), c.write);
+      EXPECT_EQ(dosfile::inside(c.name, base, dosfile::links::confine), c.write);
+    }
+  }
+  EXPECT_TRUE(dosfile::readall("FILEOUT.DAT", g.game.string()));
+  EXPECT_FALSE(dosfile::readall("FILEOUT.DAT", g.game.string(), dosfile::links::confine));
+  EXPECT_EQ(dosfile::open("DIROUT/F.DAT", "rb", g.game.string(), dosfile::links::confine), nullptr);
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/fatal.h"
 
 namespace kolma {
@@ -15,7 +15,7 @@ bool blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 }  // namespace
 
 std::optional<dostext> opendostext(const std::string& name) {
-  auto bytes = dosfile::readall(name);
+  auto bytes = gamefile::readall(name);
   if (!bytes) return std::nullopt;
   dostext file;
   file.name = name;

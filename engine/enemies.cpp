@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/basestats.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
@@ -126,7 +126,7 @@ void loadenemy(std::int32_t s, std::int32_t k) {
   std::fprintf(stderr, "which=%d, enemy=%d\n", s, k);
   if (!inslots(s)) return;
   enemyimages[s].clear();
-  std::optional<std::vector<std::uint8_t>> table = dosfile::readall(enemytable);
+  std::optional<std::vector<std::uint8_t>> table = gamefile::readall(enemytable);
   if (!table) fatal("Unable to open ENEMIES.DAT");
   std::vector<std::string> lines = tablelines(*table);
   std::int32_t count = 0;
@@ -154,7 +154,7 @@ void loadenemy(std::int32_t s, std::int32_t k) {
     tablefault(k, "it has " + std::to_string(tokens.size()) + " of its 24 values.");
   enemyinfo& e = enemyslots[s];
   readentry(e, k, tokens);
-  std::optional<std::vector<std::uint8_t>> strip = dosfile::readall(e.animfile);
+  std::optional<std::vector<std::uint8_t>> strip = gamefile::readall(e.animfile);
   if (!strip) fatal("Unable to open enemy animation");
   std::size_t frames = strip->size() / static_cast<std::size_t>(e.framesize);
   strip->resize(frames * static_cast<std::size_t>(e.framesize));

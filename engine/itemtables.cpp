@@ -33,11 +33,13 @@ bool readitem(dostext& file, int i) {
   if (!next(file)) return false;
   copyfield(item.name, sizeof item.name, file, i, "name");
   if (!next(file)) return false;
-  item.icon = static_cast<std::uint16_t>(decimal(tokenbuf) + 1);
-  if (item.icon >= iconslots) {
+  // The slot is checked as read, before it is cut to the field's 16 bits.
+  std::int64_t icon = std::int64_t{decimal(tokenbuf)} + 1;
+  if (icon < 0 || icon >= iconslots) {
     fatal(file.name + ": the icon of item " + std::to_string(i) + " is " + tokenbuf + ", outside 0 to " +
           std::to_string(iconslots - 2) + ".");
   }
+  item.icon = static_cast<std::uint16_t>(icon);
   if (!next(file)) return false;
   copyfield(item.desc, sizeof item.desc, file, i, "description");
   if (!next(file)) return false;

@@ -67,6 +67,10 @@ TEST(ItemTable, BadItemFilesAreFatal) {
        "ITEMS.DAT: the description of item 1 is longer than 39 characters."},
       {"1\nN 197 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is 197, outside 0 to 196."},
       {"1\nN -2 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is -2, outside 0 to 196."},
+      {"1\nN 65535 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is 65535, outside 0 to 196."},
+      {"1\nN 131071 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is 131071, outside 0 to 196."},
+      {"1\nN 2147483647 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is 2147483647, outside 0 to 196."},
+      {"1\nN 4294967296 d 0 0 0 0 0 0 0\n", "ITEMS.DAT: the icon of item 1 is 4294967296, outside 0 to 196."},
       {"1\nN 0 d 0 0 0 7 0 0 0\n", "ITEMS.DAT: the equipment slot of item 1 is 7, outside 0 to 6."},
       {"1\n" + std::string(120, 'w') + "\n", "ITEMS.DAT: a word is longer than 119 characters."},
   };

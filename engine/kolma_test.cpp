@@ -111,6 +111,30 @@ TEST(Kolma, AGameDirectoryThatCannotBeEntered) {
   }
 }
 
+// A sound library that cannot start says so in its own words and then names the setting
+// of "SETUP.CFG" that it failed on.
+TEST(Kolma, ASoundSettingThatCannotStartIsNamed) {
+  struct row {
+    const char* what;
+    std::vector<fixtures::setupentry> setup;
+    std::string message;
+  };
+  const row rows[] = {
+      {"no such device", {{"sounddevice", "9"}},
+       "Driver error: Device number out of range.\nSETUP.CFG: sounddevice 9 is no sound device (0 to 3)\n"},
+      {"a mixing rate too low", {{"sounddevice", "0"}, {"mixrate", "50"}},
+       "Driver error: Software mixer failure.\nSETUP.CFG: mixrate 50 is below 4000 Hz\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fixtures::gamedir dir("soundsetting");
+    fixtures::writeminimalgame(dir.path, r.setup);
+    outcome o = runkolma(dir.path, {}, headless("100 end\n", dir.file("input.txt")));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.output, r.message + "Abnormal termination: shutting down KOLMA\n");
+  }
+}
+
 // A display that is named but not there ends the run with the reason, not a window that
 // nobody sees.
 TEST(Kolma, ADisplayThatIsNotThereEndsTheRun) {

@@ -9,6 +9,7 @@
 
 #include "engine/freshengine.h"
 #include "engine/ingamedir.h"
+#include "engine/itemtables.h"
 #include "engine/party.h"
 #include "engine/random.h"
 #include "engine/roster.h"
@@ -156,6 +157,77 @@ TEST(Levelup, ALineTooLongForItsBufferIsRefused) {
       EXPECT_EQ(roster[0].level, 2) << c.what;
     }
   }
+}
+
+// Gains from the file are added within the fields' 32 bits: a sum past either end stays
+// at that end instead of wrapping round to the other.
+TEST(Levelup, GainsStopAtTheEndsOfTheFields) {
+  constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t bottom = std::numeric_limits<std::int32_t>::min();
+  // The fields of the eleven gain pairs, in their order on a line (HP and MP raise the
+  // current value with the maximum).
+  std::int32_t character::*const fields[] = {&character::maxhp,   &character::maxmp,   &character::str,
+                                             &character::end,     &character::basemag, &character::basemgr,
+                                             &character::basehit, &character::basedod, &character::basembl,
+                                             &character::basefer, &character::baserea};
+  struct {
+    const char* what;
+    int pair;           // the gain pair that carries the gain, 0 to 10
+    std::int32_t base;  // the field's level-1 value
+    std::int32_t gain;  // that pair's minimum and maximum
+    int levels;
+    std::int32_t expected;
+  } cases[] = {
+      {"HP: a gain that just fits", 0, 40, top - 40, 1, top},
+      {"HP: the largest gain", 0, 40, top, 1, top},
+      {"MP: the largest gain twice", 1, 10, top, 2, top},
+      {"STR: the largest loss", 2, -40, bottom, 1, bottom},
+      {"END: a loss that just fits", 3, -40, bottom + 40, 1, bottom},
+      {"REA: the largest gain", 10, 3, top, 1, top},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ingamedir game{"levelupbound"};
+    freshengine();
+    game.dir.write("PARTY.DAT", fixtures::partyfile({{"A.CHR", "A.CR2", "A.DAT"}}));
+    std::string base = "0";
+    for (int i = 0; i < 11; ++i) base += " " + std::to_string(i == c.pair ? c.base : 1);
+    std::string text = "Anna\r\nheader\r\n" + base + "\r\n";
+    for (int level = 2; level <= 6; ++level) {
+      text += std::to_string(100 * level);
+      for (int i = 0; i < 11; ++i) text += i == c.pair ? " " + std::to_string(c.gain) + " " + std::to_string(c.gain) : " 0 0";
+      text += "\r\n";
+    }
+    game.dir.write("A.DAT", text);
+    loadroster();
+    for (int i = 0; i < c.levels; ++i) ASSERT_TRUE(levelup(0));
+    const character& ch = roster[0];
+    EXPECT_EQ(ch.*fields[c.pair], c.expected);
+    if (c.pair == 0) {
+      EXPECT_EQ(ch.curhp, c.expected);
+    }
+    if (c.pair == 1) {
+      EXPECT_EQ(ch.curmp, c.expected);
+    }
+    EXPECT_EQ(ch.str, c.pair == 2 ? c.expected : 1);
+  }
+}
+
+TEST(CalcStats, EquipmentBonusesStopAtTheEndsOfTheFields) {
+  freshengine();
+  for (character& ch : roster) ch = character{};
+  itemtable[1].equipindex = 1;
+  equiptable[1].atk = 5;
+  equiptable[1].def = -5;
+  roster[0].items[0] = 1;
+  roster[0].str = std::numeric_limits<std::int32_t>::max() - 2;
+  roster[0].end = std::numeric_limits<std::int32_t>::min() + 2;
+  calcstats();
+  EXPECT_EQ(roster[0].atk, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(roster[0].def, std::numeric_limits<std::int32_t>::min());
+  itemtable[1] = iteminfo{};
+  equiptable[1] = equipinfo{};
+  roster[0] = character{};
 }
 
 TEST(RandomMember, ChoosesOnlyTheLiving) {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/entity.h"
@@ -37,7 +37,7 @@ void loadmapchrs() {
 void loadmap(const std::string& name) {
   std::memset(maptables.mapname, 0, namefield);
   std::memcpy(maptables.mapname, name.data(), std::min<std::size_t>(name.size(), namefield - 1));
-  auto bytes = dosfile::readall(name);
+  auto bytes = gamefile::readall(name);
   if (!bytes) fatal("Could not open specified MAP file.");
   readmapfile(name, *bytes);
   ++mapcodeepoch;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "dosfile/lebytes.h"
 #include "engine/buffers.h"
 #include "engine/entity.h"
@@ -42,7 +42,7 @@ struct mapreader {
 
 // A name the map gives for another game file must stay inside the game directory.
 void checkinside(const mapreader& r, const char* name, const char* what) {
-  if (name[0] != '\0' && !dosfile::inside(name))
+  if (name[0] != '\0' && !gamefile::inside(name))
     r.fail(std::string("the ") + what + " \"" + name + "\" leads outside the game directory");
 }
 

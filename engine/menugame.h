@@ -36,7 +36,8 @@ struct menurun {
 };
 
 // Items: 1 Herb (5 G, used up, on a chosen member, effect 0), 2 Sword (150 G, weapon, record 1: ATK 5, for character 1), 3 Cap
-// (40 G, helmet, record 2: DEF 2, for character 2).
+// (40 G, helmet, record 2: DEF 2, for character 2), 4 Rock (0 G, nothing to do with it),
+// 5 Bead (1 G).
 // The map's event 0 runs ADDCHARACTER(2) and then body when the game starts; report, when
 // given, is event 1, run by Enter on the figure below the leader. Character 1 (Anna) and
 // 2 (Bo) are in the party, 3 (Cy) waits in the roster. Effect script 0 (the herb's) sets
@@ -57,7 +58,9 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   }
   dir.write("ITEMS.DAT", fixtures::itemsfile({{"Herb", 0, "Heals", 1, 0, 1, 0, 0, 0, 5},
                                               {"Sword", 0, "Sharp", 0, 0, 0, 1, 1, 0, 150},
-                                              {"Cap", 0, "Warm", 0, 0, 0, 3, 2, 0, 40}}));
+                                              {"Cap", 0, "Warm", 0, 0, 0, 3, 2, 0, 40},
+                                              {"Rock", 0, "Hard", 0, 0, 0, 0, 0, 0, 0},
+                                              {"Bead", 0, "Tiny", 0, 0, 0, 0, 0, 0, 1}}));
   dir.write("EQUIP.DAT", fixtures::equipfile({{"", {{"ATK", 5}}, std::nullopt, std::nullopt, {1}},
                                               {"", {{"DEF", 2}}, std::nullopt, std::nullopt, {2}}}));
   // The game starts on a map whose first event (run when it loads) is the script.

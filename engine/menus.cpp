@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/controls.h"
 #include "engine/display.h"
 #include "engine/dostext.h"
@@ -49,7 +49,7 @@ constexpr int slotxmin = 16, slotxmax = screenwidth - 16;
 constexpr int slotymin = 0, slotymax = screenheight - 32;
 
 void runmenufile(const std::string& name) {
-  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(name);
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(name);
   if (!bytes) fatal("Fatal Error: Could not open specified MNU file.");
   std::vector<std::string> tokens;
   std::string t;
@@ -67,7 +67,7 @@ void runmenufile(const std::string& name) {
     std::string key = next();
     if (key == "background") {
       std::string picture = next();
-      if (!dosfile::inside(picture)) fatal(name + ": background picture " + picture + " is outside the game directory");
+      if (!gamefile::inside(picture)) fatal(name + ": background picture " + picture + " is outside the game directory");
       loadpcx(picture);
     } else if (key == "print" || key == "printb") {
       int x = coordinate(next(), -16, screenwidth);
@@ -105,13 +105,17 @@ struct slotmenu {
     }
   }
 
-  void draw(slotmode mode) {
+  // failed: the slot whose save could not be written, -1 for none.
+  void draw(slotmode mode, int failed) {
     runmenufile(menufiles[static_cast<int>(mode)]);
     for (int i = 0; i < numslots; ++i) {
       slotplace& p = slotinfo[i];
       std::optional<savegame> s = loadsavegame(slotfilename(i));
       games[i] = s ? std::make_unique<savegame>(*s) : nullptr;
       p.used = s ? 1 : 0;
+      // A failed save is said on the slot's last line, inside the 32 rows of its
+      // pictures, in place of the gold and play time of the save it kept.
+      if (i == failed) printat(p.x + 90, p.y + 21, "- SAVE FAILED -");
       if (!s) {
         printat(p.x + 100, p.y + 10, "- NOT USED -");
         continue;
@@ -120,8 +124,10 @@ struct slotmenu {
       printat(p.x + 90, p.y + 11, s->leadername);
       printat(p.x + 162, p.y + 11, ("LV " + number(s->leaderlevel)).c_str());
       printat(p.x + 230, p.y + 11, (number(s->leaderhp) + "/" + number(s->leadermaxhp)).c_str());
-      printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
-      printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
+      if (i != failed) {
+        printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
+        printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
+      }
       thumbnails(i, false);
     }
   }
@@ -141,9 +147,7 @@ void saveslotmenu(slotmode mode) {
   bool first = true;
   int failed = -1;  // the slot whose save could not be written
   for (;;) {
-    menu.draw(mode);
-    if (failed >= 0)
-      printat(slotinfo[failed].x + 90, slotinfo[failed].y + 31, "- SAVE FAILED -");
+    menu.draw(mode, failed);
     int sel = 0;
     std::uint8_t under[256];
     auto pointerplace = [&](int s) { return std::pair<int, int>(slotinfo[s].x - 16, slotinfo[s].y + 10); };
@@ -184,7 +188,7 @@ void saveslotmenu(slotmode mode) {
           failed = writesavegame(file) ? -1 : sel;
           redraw = true;
         } else if (mode == slotmode::erase && slotinfo[sel].used) {
-          if (std::optional<std::string> path = dosfile::find(file)) std::remove(path->c_str());
+          if (std::optional<std::string> path = gamefile::find(file)) std::remove(path->c_str());
           failed = -1;
           redraw = true;
         }

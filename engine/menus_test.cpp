@@ -9,6 +9,9 @@
 #include <string>
 
 #include "engine/headlessrun.h"
+#include "engine/fatal.h"
+#include "engine/ingamedir.h"
+#include "engine/pcx.h"
 #include "engine/savegame.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
@@ -58,6 +61,44 @@ TEST(SlotMenu, ABackgroundOutsideTheGameIsRefused) {
   dir.write("LOADGAME.MNU", "background ../BACK.PCX\n");
   std::string out = runscript(dir, "LOADMENU();\nQUIT(\"back\");", "400 end\n");
   EXPECT_TRUE(outputends(out, "LOADGAME.MNU: background picture ../BACK.PCX is outside the game directory \n")) << out;
+}
+
+// The view of the screenshot 0.PCX that a run left in dir; empty when there is none.
+std::vector<std::uint8_t> firstshot(const fixtures::gamedir& dir) {
+  if (!std::filesystem::exists(dir.file("0.PCX"))) return {};
+  std::vector<std::uint8_t> view(64000);
+  std::string previous = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path);  // the engine reads game files where it plays
+  fatalthrows = true;
+  std::string message = fatalmessage([&] {
+    pcxreader pcx = readpcxheader("0.PCX");
+    pcxdecodeflat(pcx, view.data(), view.size(), 0);
+  });
+  std::filesystem::current_path(previous);
+  return message.empty() ? view : std::vector<std::uint8_t>{};
+}
+
+// A save that cannot be written says so inside its slot: on the slot's last text line,
+// within the 32 rows of its pictures, clear of a frame drawn round them.
+TEST(SlotMenu, AFailedSaveIsSaidInsideItsSlot) {
+  fixtures::gamedir dir("mnusavefail");
+  dir.write("SAVEGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
+  std::filesystem::create_directory(dir.file("SAVEDAT.000"));  // nothing can replace it
+  // Enter saves into slot 0 and fails; F10 takes the picture; Alt leaves.
+  std::string out = runscript(dir, "SAVEMENU();\nQUIT(\"back\");",
+                              "200 down 28\n210 up 28\n400 down 68\n410 up 68\n500 down 56\n510 up 56\n900 end\n");
+  EXPECT_TRUE(outputends(out, "back \n")) << out;
+  std::vector<std::uint8_t> view = firstshot(dir);
+  ASSERT_EQ(view.size(), 64000u) << out;
+  // Slot 0's place on the view is (40, 20): its pictures take rows 20 to 51.
+  auto lit = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 40 + 90; x < 40 + 90 + 15 * 8; ++x) n += view[static_cast<std::size_t>(y * 320 + x)] == 31;
+    return n;
+  };
+  EXPECT_GT(lit(20 + 21, 20 + 29), 0) << "the note on the slot's last line";
+  EXPECT_EQ(lit(20 + 32, 20 + 45), 0) << "nothing below the slot";
 }
 
 TEST(TitleMenu, ExitToDosDarkensAndEndsWithAnEmptyMessage) {

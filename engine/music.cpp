@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/config.h"
 #include "engine/dostext.h"
 #include "engine/fatal.h"
@@ -62,10 +62,26 @@ bool startsound(const sound::setup& s, std::string* error) {
   return true;
 }
 
+namespace {
+
+// The "SETUP.CFG" setting a setup that did not start failed on: the device number, a
+// mixing rate too low for the mixer, or else the two together.
+std::string soundsettingfault(const sound::setup& s) {
+  const std::string device = "sounddevice " + std::to_string(config.sounddevice);
+  const std::string rate = "mixrate " + std::to_string(config.mixrate);
+  if (sound::choices(s).empty()) return "SETUP.CFG: " + device + " is no sound device (0 to 3)";
+  if (s.mixrate < sound::minmixrate)
+    return "SETUP.CFG: " + rate + " is below " + std::to_string(sound::minmixrate) + " Hz";
+  return "SETUP.CFG: " + device + " could not be started with " + rate;
+}
+
+}  // namespace
+
 void soundstartup() {
   std::string error;
-  if (startsound(soundsetup(), &error)) return;
-  std::printf("Driver error: %s.\n", error.c_str());
+  sound::setup s = soundsetup();
+  if (startsound(s, &error)) return;
+  std::printf("Driver error: %s.\n%s\n", error.c_str(), soundsettingfault(s).c_str());
   std::fflush(stdout);
   std::exit(1);
 }
@@ -94,7 +110,7 @@ void loadsfx(const std::string& name) {
   for (std::int32_t i = 0; i < count; ++i) {
     if (!readtoken(*file, tokenbuf, tokenbufsize))
       fatal(name + ": " + std::to_string(count) + " effects listed, but only " + std::to_string(i) + " names.");
-    std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(tokenbuf);
+    std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(tokenbuf);
     if (!bytes) fatal("Couldn't open wav file");
     sound::wavsound wav;
     sound::waverror e = sound::parsewav(*bytes, wav);
@@ -116,7 +132,7 @@ void playmusic(const std::string& name) {
   if (name == music.currentname) return;  // the same music goes on
   music.currentname = name;
   if (music.musicflag) stopmusic();
-  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(name);
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(name);
   if (!bytes || !sound::playmodule(name, *bytes, true)) fatal("MOD load error.");
   music.volume = static_cast<std::uint8_t>(music.savedvolume);
   applyvolume();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "dosfile/lebytes.h"
 #include "engine/display.h"
 #include "engine/fatal.h"
@@ -30,7 +30,7 @@ void storeline(const std::vector<std::uint8_t>& line, std::uint8_t* buffer, std:
 }  // namespace
 
 pcxreader readpcxheader(const std::string& file) {
-  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(file);
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
   if (!bytes) fatal("Could not open specified PCX file.");
   pcxreader pcx;
   pcx.name = file;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,51 @@ TEST(Screenshot, AFailedWriteLeavesNoHalfFileAndTheGameGoesOn) {
   }
   EXPECT_EQ(entries, 1);  // the directory alone: no temporary file left behind
   EXPECT_TRUE(screenshot());
+}
+
+// A picture that cannot be written says why; a link out of the game directory is never
+// written through, a link inside it is.
+TEST(Screenshot, AFailedWriteSaysWhyAndLinksOutAreNotFollowed) {
+  struct {
+    const char* what;
+    std::function<void(const fixtures::gamedir& game, const fixtures::gamedir& away)> make;
+    std::string message;  // on the error output; "" when the picture was written
+    std::string written;  // where the picture went, "" for nowhere
+  } cases[] = {
+      {"a directory in the way", [](const auto& game, const auto&) { fs::create_directory(game.file("0.PCX")); },
+       "Screenshot: could not write 0.PCX (Is a directory)\n", ""},
+      {"a link out of the game directory",
+       [](const auto& game, const auto& away) {
+         away.write("SHOT", std::string("theirs"));
+         fs::create_symlink(away.file("SHOT"), game.file("0.PCX"));
+       },
+       "Screenshot: could not write 0.PCX (it leads outside the game directory)\n", ""},
+      {"a link inside it",
+       [](const auto& game, const auto&) {
+         game.write("PICS/SHOT", std::string("old"));
+         fs::create_symlink("PICS/SHOT", game.file("0.PCX"));
+       },
+       "", "PICS/SHOT"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::gamedir away("shotaway");
+    ingamedir game("shotwhy");
+    headlessscreen screen;
+    c.make(game.dir, away);
+    shotnumber = 0;
+    testing::internal::CaptureStderr();
+    bool ok = screenshot();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(ok, c.message.empty());
+    if (!c.written.empty()) {
+      EXPECT_TRUE(fs::is_symlink(game.dir.file("0.PCX")));
+      EXPECT_GT(fs::file_size(game.dir.file(c.written)), 900u);
+    }
+    if (fs::exists(away.file("SHOT"))) {
+      EXPECT_EQ(fixtures::readtext(away.file("SHOT")), "theirs");
+    }
+  }
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/fatal.h"
 
 namespace kolma {
 
 std::optional<std::size_t> readpicturefile(const std::string& name, std::uint8_t* dest, std::size_t max) {
-  FILE* f = dosfile::open(name, "rb");
+  FILE* f = gamefile::open(name, "rb");
   if (!f) return std::nullopt;
   std::size_t n = std::fread(dest, 1, max, f);
   std::fclose(f);

@@ -229,13 +229,18 @@ void drawentity(int slot, std::int32_t cx, std::int32_t cy) {
 
 void drawentities(std::int32_t cx, std::int32_t cy) {
   drawlistlength = 0;
-  if (view.drawparty)
-    for (int i = 0; i < partysize(); ++i) addslot(i);
+  // The leader goes in after its followers, so that on a tile they share (a member
+  // joins, a map is entered, a game loaded, the order swapped) the leader is seen.
+  if (view.drawparty && partysize() > 0) {
+    for (int i = 1; i < partysize(); ++i) addslot(i);
+    addslot(0);
+  }
   if (view.drawentities)
     for (int slot = 5; slot < entityend && slot < numentityslots; ++slot) addslot(slot);
   if (autoparty && view.drawentities)
     for (int i = 0; i < numchars && 95 + i < numentityslots; ++i) addslot(95 + i);
-  // Equal rows keep the order they were added in: party, map entities, auto party.
+  // Equal rows keep the order they were added in: followers, leader, map entities, auto
+  // party.
   std::stable_sort(drawlist, drawlist + drawlistlength,
                    [](std::uint8_t a, std::uint8_t b) { return entityslots[a].y < entityslots[b].y; });
   for (int i = 0; i < drawlistlength; ++i) drawentity(drawlist[i], cx, cy);

@@ -307,6 +307,34 @@ TEST(Render, FiguresLowerOnTheMapCoverThoseAboveAndTiesKeepTheirOrder) {
   EXPECT_EQ(pixel(16 + 80 + 4, 60), top(5, 0));
 }
 
+// Party figures on one tile show the leader on top; a map entity there still covers it.
+TEST(Render, TheLeaderIsDrawnOverFollowersOnItsTile) {
+  struct {
+    const char* what;
+    int members;
+    bool entity;  // a map entity on the same tile
+    std::vector<int> order;
+    std::uint8_t seen;
+  } cases[] = {
+      {"leader and one follower", 2, false, {1, 0}, top(0, 0)},
+      {"a party of five", 5, false, {1, 2, 3, 4, 0}, top(0, 0)},
+      {"a party of three and an entity", 3, true, {1, 2, 0, 5}, top(5, 0)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeworld();
+    view.cameratracking = 0;
+    numchars = static_cast<std::int8_t>(c.members);
+    place(0, 5, 4, 0);
+    for (int slot = 1; slot < c.members; ++slot) place(slot, 5, 4, 5);  // the followers' sheet
+    entityend = c.entity ? 6 : 5;
+    if (c.entity) place(5, 5, 4, 5);
+    renderframe();
+    EXPECT_EQ(std::vector<int>(drawlist, drawlist + drawlistlength), c.order);
+    EXPECT_EQ(pixel(16 + 80 + 4, 74), c.seen);
+  }
+}
+
 TEST(Render, SpriteHalvesAtTheTopAndBottomOfTheView) {
   // Where the figure's upper (top) and lower (bottom) colours show, and where they don't.
   struct { int sy; int row; std::uint8_t colour; bool shown; } cases[] = {

@@ -138,6 +138,16 @@ void addcharacter(int n) {
     fatal("addcharacter(): CR2 file not found");
 }
 
+namespace {
+// A statistic with a gain or a bonus added: held within its 32 bits, where a file's
+// numbers could carry it past them.
+std::int32_t bounded(std::int32_t value, std::int32_t gain) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + gain,
+                                                           std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
 // The next gain pair of a level-up line: one random draw between its minimum and maximum.
 std::int32_t readgain(dostext& f) {
   std::int32_t lo = number(f);
@@ -173,15 +183,15 @@ bool levelup(int c) {
   ch.level = level;
   ch.nextxp = decimal(threshold);
   std::int32_t hp = readgain(*s);
-  ch.maxhp += hp;
-  ch.curhp += hp;
+  ch.maxhp = bounded(ch.maxhp, hp);
+  ch.curhp = bounded(ch.curhp, hp);
   std::int32_t mp = readgain(*s);
-  ch.maxmp += mp;
-  ch.curmp += mp;
+  ch.maxmp = bounded(ch.maxmp, mp);
+  ch.curmp = bounded(ch.curmp, mp);
   for (auto field : {&character::str, &character::end, &character::basemag, &character::basemgr,
                      &character::basehit, &character::basedod, &character::basembl,
                      &character::basefer, &character::baserea})
-    ch.*field += readgain(*s);
+    ch.*field = bounded(ch.*field, readgain(*s));
   calcstats();
   return true;
 }
@@ -217,15 +227,15 @@ void calcstats() {
       // Item numbers beyond the item table have no equipment record to add.
       if (c.items[s] >= 256) continue;
       const equipinfo& e = equiptable[itemtable[c.items[s]].equipindex];
-      c.atk += e.atk;
-      c.def += e.def;
-      c.mag += e.mag;
-      c.mgr += e.mgr;
-      c.hit += e.hit;
-      c.dod += e.dod;
-      c.mbl += e.mbl;
-      c.fer += e.fer;
-      c.rea += e.rea;
+      c.atk = bounded(c.atk, e.atk);
+      c.def = bounded(c.def, e.def);
+      c.mag = bounded(c.mag, e.mag);
+      c.mgr = bounded(c.mgr, e.mgr);
+      c.hit = bounded(c.hit, e.hit);
+      c.dod = bounded(c.dod, e.dod);
+      c.mbl = bounded(c.mbl, e.mbl);
+      c.fer = bounded(c.fer, e.fer);
+      c.rea = bounded(c.rea, e.rea);
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "dosfile/lebytes.h"
 #include "dosfile/replace.h"
 #include "engine/characterrecord.h"
@@ -96,7 +96,7 @@ std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes) {
   if (!terminated(s.location, sizeof s.location) || !terminated(s.leadername, sizeof s.leadername) ||
       !terminated(s.mapname, sizeof s.mapname))
     return std::nullopt;
-  if (s.mapname[0] == 0 || !dosfile::inside(s.mapname)) return std::nullopt;
+  if (s.mapname[0] == 0 || !gamefile::inside(s.mapname)) return std::nullopt;
   if (s.numchars > maxparty || s.rostercount > rostersize) return std::nullopt;
   for (int i = 0; i < s.numchars; ++i) {
     if (s.partyorder[i] == 0 || s.partyorder[i] > rostersize || s.partyorder[i] > s.rostercount)
@@ -109,7 +109,7 @@ std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<savegame> loadsavegame(const std::string& file) {
-  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(file);
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
   if (!bytes) return std::nullopt;
   return decodesavegame(*bytes);
 }
@@ -156,7 +156,7 @@ void capturesavegame(savegame& s) {
 bool writesavegame(const std::string& file) {
   auto s = std::make_unique<savegame>();
   capturesavegame(*s);
-  std::optional<std::string> path = dosfile::target(file);
+  std::optional<std::string> path = gamefile::target(file);
   if (!path) return false;
   return static_cast<bool>(dosfile::replacefile(*path, encodesavegame(*s)));
 }

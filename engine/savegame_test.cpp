@@ -20,6 +20,7 @@
 #include "engine/variables.h"
 #include "fixtures/party.h"
 #include "fixtures/pictures.h"
+#include "fixtures/programrun.h"
 
 namespace kolma {
 namespace {
@@ -197,6 +198,30 @@ TEST(SaveGame, AFailedSaveKeepsTheSlotItReplaces) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(game.dir.path)) files += e.path().filename().string().rfind("SAVEDAT.00", 0) == 0 ? 1 : 100;
   EXPECT_EQ(files, 2);
+}
+
+// A slot that is a link out of the game directory is neither written through nor read;
+// a link inside it is, and stays a link.
+TEST(SaveGame, SlotLinksOutAreNotFollowed) {
+  fixtures::gamedir away("saveaway");
+  ingamedir game("savelinks");
+  knownstate();
+  away.write("THEIRS", std::string("theirs"));
+  std::filesystem::create_symlink(away.file("THEIRS"), game.dir.file("SAVEDAT.000"));
+  EXPECT_FALSE(writesavegame("SAVEDAT.000"));
+  EXPECT_EQ(fixtures::readtext(away.file("THEIRS")), "theirs");
+  EXPECT_TRUE(std::filesystem::is_symlink(game.dir.file("SAVEDAT.000")));
+  ASSERT_TRUE(writesavegame("SAVEDAT.001"));
+  std::filesystem::rename(game.dir.file("SAVEDAT.001"), away.file("SAVE"));
+  std::filesystem::create_symlink(away.file("SAVE"), game.dir.file("SAVEDAT.001"));
+  EXPECT_FALSE(loadsavegame("SAVEDAT.001"));
+
+  game.dir.write("SLOTS/TWO", std::string("old"));
+  std::filesystem::create_symlink("SLOTS/TWO", game.dir.file("SAVEDAT.002"));
+  ASSERT_TRUE(writesavegame("SAVEDAT.002"));
+  EXPECT_TRUE(std::filesystem::is_symlink(game.dir.file("SAVEDAT.002")));
+  EXPECT_EQ(std::filesystem::file_size(game.dir.file("SLOTS/TWO")), 48807u);
+  EXPECT_TRUE(loadsavegame("SAVEDAT.002"));
 }
 
 TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/display.h"
 #include "engine/enemies.h"
@@ -142,7 +142,7 @@ void kcloadpcxroutine() {
 void kcloadrawroutine() {
   grabstring(stringbuf, sizeof stringbuf);
   i64 bufoffset = arg(), fileoffset = arg(), length = arg();
-  std::optional<std::vector<std::uint8_t>> file = dosfile::readall(stringbuf);
+  std::optional<std::vector<std::uint8_t>> file = gamefile::readall(stringbuf);
   if (!file) fatal(std::string("KCLOADRAW: could not open ") + stringbuf + ".");
   i64 filesize = static_cast<i64>(file->size()), bufsize = static_cast<i64>(buffers.kcdatabuf.size());
   if (length <= 0 || fileoffset < 0 || fileoffset >= filesize) return;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/fatal.h"
 
 namespace kolma {
@@ -36,7 +36,7 @@ void readscriptblock(dosfile::Reader& in, scriptblock& into, std::vector<std::ui
 
 void loadscriptfile(const std::string& file, scriptblock& into,
                     std::vector<std::uint8_t>& buffer, const std::string& openfailure) {
-  auto bytes = dosfile::readall(file);
+  auto bytes = gamefile::readall(file);
   if (!bytes) fatal(openfailure);
   dosfile::Reader in(*bytes);
   readscriptblock(in, into, buffer, file);

@@ -31,7 +31,11 @@ int rosterof(int p) { return (partyorder[p] + rostersize - 1) % rostersize; }
 std::string field(const char* text, std::size_t n) { return std::string(text, strnlen(text, n)); }
 std::string nameof(std::uint8_t v) { return field(itemtable[v].name, sizeof itemtable[v].name); }
 std::string descof(std::uint8_t v) { return field(itemtable[v].desc, sizeof itemtable[v].desc); }
-std::string pricetext(std::uint32_t price) { return price ? std::to_string(price) + " G" : ""; }
+// The price line of an item of this price, showing it divided by `share` (2 when
+// selling); empty for an item of price 0, which is neither bought nor sold.
+std::string pricetext(std::uint32_t price, std::uint32_t share = 1) {
+  return price ? std::to_string(price / share) + " G" : "";
+}
 std::uint32_t priceof(std::uint8_t v) { return static_cast<std::uint32_t>(itemtable[v].price); }
 
 void modebox(int k, const char* first = "Buy", const char* second = "Sell") {
@@ -298,8 +302,7 @@ void sellgrid(int k) {
       modebox(1);
       goldbox();
       lineup(1u << k, k + 1);
-      if (priceof(v)) texts(pricetext(priceof(v) / 2), nameof(v), descof(v));
-      else texts("", "", "");
+      texts(pricetext(priceof(v), 2), nameof(v), descof(v));
       equiprow(c);
       carriedgrid(c);
       slotcursor(s);

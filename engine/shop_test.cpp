@@ -76,5 +76,38 @@ TEST(Shop, PricesShowWholeWhenBuyingAndHalvedWhenSelling) {
   EXPECT_NE(sell.at(204 - 16, 26 - 16), 31);
 }
 
+// The sell grid's three lines for an item without a selling price of its own: price 0
+// empties only the price line, price 1 sells for nothing but says so.
+TEST(Shop, TheSellGridNamesItemsOfPriceZeroAndOne) {
+  struct {
+    const char* what;
+    std::string keys;       // from Anna's sell grid, on her weapon slot, to the picture
+    std::string priceline;  // expected first line, "" for none
+    std::string name;
+  } cases[] = {
+      {"price 0", "", "", "Rock"},
+      {"price 1", press(500, 77), "0 G", "Bead"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Anna's first two equipment slots hold a rock and a bead.
+    menurun r = runmenugame("shopsellcheap", "ITEMS(0, 0) = 4;\nITEMS(0, 1) = 5;\nSHOP(2);",
+                            press(200, 80) + press(300, 28) + press(400, 28) + c.keys + press(600, 68) +
+                                "900 end\n");
+    ASSERT_EQ(r.shot.size(), 64000u) << r.output;
+    auto startof = [](const std::string& text) { return 224 - 4 * static_cast<int>(text.size()) - 16; };
+    EXPECT_EQ(r.at(startof(c.name), 46 - 16), 31) << "the name is shown";
+    EXPECT_NE(r.at(startof(c.name) - 1, 46 - 16), 31);
+    if (c.priceline.empty()) {
+      int lit = 0;
+      for (int x = 120 - 16; x < 328 - 16; ++x) lit += r.at(x, 26 - 16) == 31;
+      EXPECT_EQ(lit, 0) << "no price";
+    } else {
+      EXPECT_EQ(r.at(startof(c.priceline), 26 - 16), 31) << "the price is shown";
+      EXPECT_NE(r.at(startof(c.priceline) - 1, 26 - 16), 31);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolma

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/controls.h"
@@ -34,7 +34,7 @@ char tokenbuf[tokenbufsize];
 std::string progdir;
 
 int fileexists(const std::string& name) {
-  FILE* f = dosfile::open(name, "rb");
+  FILE* f = gamefile::open(name, "rb");
   if (!f) return 0;
   std::fclose(f);
   return 1;

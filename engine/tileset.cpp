@@ -1,7 +1,7 @@
 // readtileset: a KSP file into the palette, the tile buffer and the animation records.
 #include "engine/tileset.h"
 
-#include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "dosfile/lebytes.h"
 #include "engine/buffers.h"
 #include "engine/fatal.h"
@@ -51,7 +51,7 @@ void readtileset(const std::string& name, const std::vector<std::uint8_t>& bytes
 }
 
 void loadtileset(const std::string& name, bool withpalette) {
-  auto bytes = dosfile::readall(name);
+  auto bytes = gamefile::readall(name);
   if (!bytes) fatal("Could not open specified KSP file.");
   readtileset(name, *bytes, withpalette);
 }
