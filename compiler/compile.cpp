@@ -138,10 +138,11 @@ void compileif(session& s, bool loop) {
       if (tokenequals(s, ")")) break;
       continue;
     }
-    // The engine reads a negated condition as ended after its cndzero byte.
-    if (negated) compileerror(s, "error: &&, AND, or ) expected");
     std::uint8_t kind = relation(s.lex.tokentext);
     if (kind == 0) compileerror(s, "error: Unknown IF relational operator");
+    // A comparison after "!": the engine reads a negated condition as ended after its
+    // cndzero byte.
+    if (negated) compileerror(s, "error: &&, AND, or ) expected");
     emitbyte(s, kind);
     compileexpr(s);
     nexttoken(s);

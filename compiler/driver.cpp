@@ -1,11 +1,15 @@
 // The driver: command line, mode, loading, preprocessing, compiling and writing, in order.
 #include "compiler/driver.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "compiler/compile.h"
 #include "compiler/lexer.h"
 #include "compiler/output.h"
 #include "compiler/preprocess.h"
 #include "compiler/session.h"
+#include "dosfile/gamepath.h"
 
 namespace kcc {
 
@@ -41,12 +45,22 @@ void choosemode(session& s) {
     }
 }
 
-// Reads a whole text into sourcebuf, which ends at the text's first NUL byte.
-void loadtext(session& s, const std::string& path) {
-  auto bytes = path.empty() ? std::nullopt : readfile(path);
-  if (!bytes) inputerror(s);
+bool endswithkc(const std::string& name) {
+  return name.size() >= 3 && dosfile::sameName(name.substr(name.size() - 3), ".kc");
+}
+
+// Reads a whole text into sourcebuf, which ends at the text's first NUL byte; `shown` is
+// the file's name as the user would write it, and `hint` a line for the error when not empty.
+void loadtext(session& s, const std::string& path, const std::string& shown, const std::string& hint = "") {
+  std::vector<std::uint8_t> bytes;
+  if (int error = path.empty() ? ENOENT : dosfile::readhost(path, bytes)) {
+    std::vector<std::string> lines{
+        format("*error* Could not open input file %s (%s).", shown.c_str(), std::strerror(error))};
+    if (!hint.empty()) lines.push_back(hint);
+    reporterror(s, lines);
+  }
   trace(s, "Reading source file into memory... \n");
-  s.sourcebuf.assign(bytes->begin(), bytes->end());
+  s.sourcebuf.assign(bytes.begin(), bytes.end());
   std::size_t nul = s.sourcebuf.find('\0');
   if (nul != std::string::npos) s.sourcebuf.resize(nul);
   s.codebuf.assign(codesize, 0);
@@ -68,7 +82,7 @@ int compile(session& s, const std::vector<std::string>& args) {
     s.verbosemode = args[1][0] == 'v';
   }
   const std::string& name = args[0];
-  if (name.size() >= basenamesize) compileerror(s, "error: Source name too long.");
+  if (name.size() + std::strlen(".MAP") >= pathsize) compileerror(s, "error: Source name too long.");
   s.basename = name;
   s.typedname = name;
   for (char& c : s.basename)
@@ -77,9 +91,12 @@ int compile(session& s, const std::vector<std::string>& args) {
   banner(s);
 
   s.sourcename = sourcepath(s, name + ".kc");
-  loadtext(s, s.sourcename);
+  // kcc test.kc looks for test.kc.kc.
+  std::string hint;
+  if (endswithkc(name)) hint = "The source is named without its .kc: kcc " + name.substr(0, name.size() - 3);
+  loadtext(s, s.sourcename, name + ".kc", hint);
   preprocess(s);
-  loadtext(s, sourcepath(s, tempname));
+  loadtext(s, sourcepath(s, tempname), tempname);
   buildchrtable(s);
   compileall(s);
   writeoutput(s);

@@ -9,6 +9,7 @@
 
 #include "compiler/kcctest.h"
 #include "compiler/output.h"
+#include "fixtures/programrun.h"
 #include "dosfile/lebytes.h"
 
 namespace {
@@ -31,16 +32,61 @@ TEST(CommandLine, UsageAndTooManyParameters) {
   r = kcctest::kcc(dir, {"a", "q", "c"});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.console, "KCC: Too many parameters. \n");
-  r = kcctest::kcc(dir, {"missing"});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.console, std::string(banner) + "*error* Could not open input file. \n");
-  r = kcctest::kcc(dir, {"missing", "q"});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.console, "");
-  EXPECT_FALSE(kcctest::exists(dir.file("ERROR.TXT")));
-  r = kcctest::kcc(dir, {std::string(100, 'n')});
+  r = kcctest::kcc(dir, {std::string(4092, 'n')});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.console, "error: Source name too long. (1) \n");
+}
+
+// What a run could not open or write is named, with the reason, on the console and in a
+// quiet run's "ERROR.TXT" alike; a likely slip of the user's gets a line of its own.
+TEST(CommandLine, MessagesNameWhatWasTried) {
+  struct row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string lines;            // the report's lines, each ended by "\n"
+    const char* makedir = "";  // a directory made in the way
+  };
+  const row rows[] = {
+      {"a missing source", {"missing"},
+       "*error* Could not open input file missing.kc (No such file or directory).\n"},
+      {"a source that is a directory", {"folder"},
+       "*error* Could not open input file folder.kc (Is a directory).\n"},
+      {"a name typed with its .kc", {"test.kc"},
+       "*error* Could not open input file test.kc.kc (No such file or directory).\n"
+       "The source is named without its .kc: kcc test\n"},
+      {"a system script named with its directory", {"game/startup"},
+       "*error* Could not open MAP file game/STARTUP.MAP.\n"
+       "System scripts compile from inside the game directory: cd game && kcc startup\n"},
+      {"a map's own source in a directory", {"game/town"},
+       "*error* Could not open MAP file game/TOWN.MAP.\n"},
+      {"a temporary file that cannot be written", {"effects"},
+       "error: Could not write the temporary file $$TMEP$$.MA_ (Is a directory). (1)\n", "$$TMEP$$.MA_"},
+  };
+  for (const row& r : rows) {
+    for (bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(r.what) + (quiet ? ", quiet" : ""));
+      fixtures::gamedir dir("kcctried");
+      dir.write("test.kc", "EVENT { }");
+      dir.write("folder.kc/inside", "");
+      dir.write("effects.kc", "EFFECT { }");
+      dir.write("game/startup.kc", "EVENT { }");
+      dir.write("game/town.kc", "EVENT { }");
+      if (*r.makedir) dir.write(std::string(r.makedir) + "/inside", "");
+      std::vector<std::string> args = r.args;
+      if (quiet) args.push_back("q");
+      auto out = kcctest::kcc(dir, args);
+      EXPECT_EQ(out.status, 255);
+      if (quiet) {
+        EXPECT_EQ(out.console, "");
+        EXPECT_EQ(fixtures::readtext(dir.file("ERROR.TXT")), r.lines);
+      } else {
+        std::string shown;
+        for (char c : r.lines) shown += c == '\n' ? std::string(" \n") : std::string(1, c);
+        EXPECT_TRUE(out.console.ends_with(shown)) << out.console;
+        EXPECT_FALSE(kcctest::exists(dir.file("ERROR.TXT")));
+      }
+    }
+  }
 }
 
 bytes mapimage(std::uint16_t w, std::uint16_t h, std::uint32_t entities, std::uint8_t moves,
@@ -60,6 +106,19 @@ bytes mapimage(std::uint16_t w, std::uint16_t h, std::uint32_t entities, std::ui
   for (std::size_t i = 0; i < 4u * moves + movesize; ++i) m.u8(0xAA);
   m.bytes(oldblock.data(), oldblock.size());
   return m.out;
+}
+
+// The DOS name buffer's limit is gone: a source deep in a directory tree compiles.
+TEST(CommandLine, ALongPathCompiles) {
+  fixtures::gamedir dir("kcclong");
+  std::string sub;
+  while (sub.size() < 200) sub += "a_directory_of_the_game/";
+  dir.write(sub + "effects.kc", "EFFECT { }");
+  dir.write(sub + "town.kc", "EVENT { }");
+  dir.write(sub + "TOWN.MAP", mapimage(2, 2, 0, 0, 0, {}));
+  auto r = kcctest::kcc(dir, {dir.path + "/" + sub + "town"});
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(kcctest::readbytes(dir.file(sub + "TOWN.MAP")).size(), mapimage(2, 2, 0, 0, 0, {}).size() + 4 + 4 + 1);
 }
 
 TEST(CommandLine, TheProgramRunsTheDriver) {

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         failing{"EFFECT { IF (A = 1 B) { } }", "error: &&, AND, or ) expected (1) \n"},
         // A negated comparison would be misread by the engine, which ends it at cndzero.
         failing{"EFFECT { IF (!A = 1) { } }", "error: &&, AND, or ) expected (1) \n"},
+        // What follows a negated expression is looked up first: no comparison at all.
+        failing{"EFFECT { IF (!A B) { } }", "error: Unknown IF relational operator (1) \n"},
+        failing{"EFFECT { IF (!A { } }", "error: Unknown IF relational operator (1) \n"},
         failing{"EFFECT { FOR (5, 1, 2, 1) { } }", "Parse error in FOR loop. (1) \n"},
         failing{"EFFECT { FOR (RANDOM(1, 2), 1, 2, 1) { } }", "Parse error in FOR loop. (1) \n"},
         failing{"EFFECT { FOR (A, 1, 2, 1) { 5 } }", "error: } expected, or unknown identifier (1) \n"},
@@ -47,15 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         failing{"EFFECT { A ** 2; }", "error: Unknown assignment operator. (1) \n"},
         failing{"EFFECT { A = 1; ", "Unexpected end of file (1) \n"},
         failing{"EFFECT { IF (A", "Unexpected end of file (1) \n"},
-        // The lexer's own report has no line end.
-        failing{"EFFECT { EXIT; }", "error: ( expected, ; got (1)"},
-        failing{"EFFECT { RETURN(); }", "error: ; expected, ( got (1)"},
-        failing{"EFFECT { TEXT(0, A, \"\", \"\"); }", "error: \" expected, A got (1)"},
-        failing{"EFFECT { WAIT(1, 2); }", "error: ) expected, , got (1)"},
+        // The lexer's own report: its text has no blank before the line end.
+        failing{"EFFECT { EXIT; }", "error: ( expected, ; got (1)\n"},
+        failing{"EFFECT { RETURN(); }", "error: ; expected, ( got (1)\n"},
+        failing{"EFFECT { TEXT(0, A, \"\", \"\"); }", "error: \" expected, A got (1)\n"},
+        failing{"EFFECT { WAIT(1, 2); }", "error: ) expected, , got (1)\n"},
         failing{"EFFECT { KCTEXT(1, \"x\"); }", "error: Unknown identifier. (1) \n"},
-        failing{"EFFECT { SWITCH (A) { B = 1; } }", "error: CASE expected, B got (1)"},
-        failing{"EFFECT { A = 1 }", "error: ; expected, } got (1)"},
-        failing{"EFFECT A = 1;", "error: { expected, A got (1)"},
+        failing{"EFFECT { SWITCH (A) { B = 1; } }", "error: CASE expected, B got (1)\n"},
+        failing{"EFFECT { A = 1 }", "error: ; expected, } got (1)\n"},
+        failing{"EFFECT A = 1;", "error: { expected, A got (1)\n"},
         failing{"EFFECT { QUIT(\"never closed); }", "error: String without its closing quote. (1) \n"}),
     [](const auto& info) { return kcctest::casename(info.index, info.param.source); });
 

@@ -15,14 +15,12 @@ namespace {
 constexpr std::uint8_t mapversion = 4;
 constexpr std::size_t entitysize = 88;
 
-[[noreturn]] void outputerror(session& s, const std::string& message) {
-  if (!s.quietmode)
-    say(s, message + " \n");
-  else
-    writeerrortxt(s, message + "\n");
+[[noreturn]] void outputerror(session& s, const std::vector<std::string>& lines) {
   removefile(s, tempname);
-  throw stop{255};
+  reporterror(s, lines);
 }
+
+[[noreturn]] void outputerror(session& s, const std::string& message) { outputerror(s, std::vector{message}); }
 
 // The output through the shared replacement: a write-protected file is refused and a link's
 // target gets the new bytes; on failure the message says why and the old file stays.
@@ -49,12 +47,25 @@ std::string outputname(mode m) {
   return "";
 }
 
+// A system script's name with a directory in front (game/startup) is a map's name by the
+// mode rule; what the user most likely meant is said with the error.
+std::vector<std::string> mapfailure(const session& s, const std::string& message) {
+  std::vector<std::string> lines{message};
+  std::size_t cut = s.typedname.find_last_of("/\\");
+  if (cut == std::string::npos) return lines;
+  for (const char* system : {"EFFECTS", "STARTUP", "ENEMIES"})
+    if (s.basename.substr(cut + 1) == system)
+      lines.push_back("System scripts compile from inside the game directory: cd " +
+                      (cut == 0 ? "/" : s.typedname.substr(0, cut)) + " && kcc " + s.typedname.substr(cut + 1));
+  return lines;
+}
+
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
   std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
-  if (!map) outputerror(s, format("*error* Could not open MAP file %s.", name.c_str()));
+  if (!map) outputerror(s, mapfailure(s, format("*error* Could not open MAP file %s.", name.c_str())));
   mapwalk w = findmapevents(*map, name);
   if (!w.error.empty()) outputerror(s, w.error);
   replaceoutput(s, path, name, replaceevents(std::move(*map), w.pos, scriptblock(s)));

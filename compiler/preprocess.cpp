@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "compiler/lexer.h"
@@ -259,6 +261,12 @@ std::string expandmacros(session& s, const std::string& text, std::size_t from,
         if (ends) break;
         ++p;
       }
+      for (std::size_t k = 0; k < maxmacroparams; ++k)
+        if (!m->params[k].empty() && args[k].empty()) {
+          say(s, format("warning: Macro %s called without its argument %s \n", m->name.c_str(),
+                        m->params[k].c_str()));
+          break;
+        }
       std::string pending;
       auto flush = [&] {
         out += pending;
@@ -301,13 +309,16 @@ void preprocess(session& s) {
   trace(s, "Expanding macros...\n");
   std::string out = expandmacros(s, s.sourcebuf, pp.mark, pp.macros);
   std::vector<std::uint8_t> bytes(out.begin(), out.end());
+  auto reason = [] { return errno ? errno : EIO; };
+  errno = 0;
   FILE* f = std::fopen(hostpath(s, tempname).c_str(), "wb");
-  bool ok = f != nullptr;
+  int error = f ? 0 : reason();
   if (f) {
-    ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = reason();
+    if (std::fclose(f) != 0 && !error) error = reason();
   }
-  if (!ok) compileerror(s, "error: Could not write the temporary file.");
+  if (error)
+    compileerror(s, format("error: Could not write the temporary file %s (%s).", tempname, std::strerror(error)));
   trace(s, "Preprocessing completed successfully\n");
   trace(s, "Compiling scripts... \n");
 }

@@ -112,6 +112,31 @@ TEST(Preprocessor, ErrorsReportLineOne) {
   }
 }
 
+// A call that leaves out an argument its macro names still expands (the parameter becomes
+// empty), with a warning that names the macro and the parameter.
+TEST(Preprocessor, AMissingArgumentIsSaidWithItsMacro) {
+  struct row {
+    const char* source;
+    const char* warning;  // "" for none
+  };
+  const row rows[] = {
+      {"#define F(a,b) @[a|b]@ EFFECT { } F(1)", "warning: Macro F called without its argument b \n"},
+      {"#define F(a,b) @[a|b]@ EFFECT { } F(,2)", "warning: Macro F called without its argument a \n"},
+      {"#define GET(x) @x@ EFFECT { } GET()", "warning: Macro GET called without its argument x \n"},
+      {"#define F(a,b) @[a|b]@ EFFECT { } F(1,2)", ""},
+      {"#define Q() @7@ EFFECT { } Q()", ""},
+      {"#define N @7@ EFFECT { } N(1)", ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.source);
+    auto e = kcctest::compileeffects(r.source);
+    if (*r.warning)
+      EXPECT_NE(e.console.find(r.warning), std::string::npos) << e.console;
+    else
+      EXPECT_EQ(e.console.find("warning: Macro"), std::string::npos) << e.console;
+  }
+}
+
 TEST(Preprocessor, IncludedScriptsCompileWithTheirMacros) {
   auto e = kcctest::compileeffects("#include defs.kc\nEFFECT { A = TEN; }",
                                    {{"defs.kc", "#define TEN @10@\n"}});

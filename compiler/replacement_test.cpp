@@ -98,7 +98,7 @@ TEST(KccReplacement, InputsThatCannotBeRead) {
     const char* directory;  // made a directory instead of a file
     const char* message;
   } cases[] = {
-      {"the source is a directory", "test.kc", "*error* Could not open input file. \n"},
+      {"the source is a directory", "test.kc", "*error* Could not open input file test.kc (Is a directory). \n"},
       {"the map is a directory", "TEST.MAP", "*error* Could not open MAP file TEST.MAP. \n"},
   };
   for (const Case& c : cases) {

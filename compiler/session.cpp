@@ -78,27 +78,32 @@ void writeerrortxt(const session& s, const std::string& line) {
   }
 }
 
-void compileerror(session& s, const std::string& message) {
-  if (!s.quietmode)
-    say(s, format("%s (%d) \n", message.c_str(), s.lex.linenumber));
-  else
-    writeerrortxt(s, format("%s (%d)\n", message.c_str(), s.lex.linenumber));
-  removefile(s, tempname);
+void reporterror(session& s, const std::vector<std::string>& lines) {
+  std::string text;
+  if (!s.quietmode) {
+    for (const std::string& l : lines) text += l + " \n";
+    say(s, text);
+  } else {
+    for (const std::string& l : lines) text += l + "\n";
+    writeerrortxt(s, text);
+  }
   throw stop{255};
 }
 
+void compileerror(session& s, const std::string& message) {
+  removefile(s, tempname);
+  reporterror(s, {format("%s (%d)", message.c_str(), s.lex.linenumber)});
+}
+
 void expectederror(session& s, const std::string& expected) {
+  // The report's own text has no line end; the terminal gets one, so that what follows
+  // (the shell's prompt) starts a line of its own.
   if (!s.quietmode)
-    say(s, format("error: %s expected, %s got (%d)", expected.c_str(), s.lex.tokentext.c_str(),
+    say(s, format("error: %s expected, %s got (%d)\n", expected.c_str(), s.lex.tokentext.c_str(),
                   s.lex.linenumber));
   else
     writeerrortxt(s, format("error: %s expected, %s got (%d) \n", expected.c_str(),
                             s.lex.tokentext.c_str(), s.lex.linenumber));
-  throw stop{255};
-}
-
-void inputerror(session& s) {
-  say(s, "*error* Could not open input file. \n");
   throw stop{255};
 }
 

@@ -12,7 +12,9 @@ namespace kcc {
 // The text limit of the source buffer: a text must be shorter, so that a NUL ends it.
 inline constexpr std::size_t sourcesize = 200000;
 inline constexpr std::size_t codesize = 200000;
-inline constexpr std::size_t basenamesize = 100;
+// The longest name a Linux path may have, its NUL included: a typed source name must leave
+// room in it for the longest name made from it, NAME.MAP.
+inline constexpr std::size_t pathsize = 4096;
 
 inline constexpr const char* tempname = "$$TMEP$$.MA_";
 inline constexpr const char* errorname = "ERROR.TXT";
@@ -55,7 +57,7 @@ struct session {
   std::string dir = ".";
   std::ostream* console = nullptr;
 
-  std::string basename;  // upper-cased command-line name, at most 99 bytes
+  std::string basename;  // upper-cased command-line name
   std::string typedname;  // the command-line name as typed
   bool quietmode = false;
   bool verbosemode = false;
@@ -85,6 +87,9 @@ void trace(session& s, const std::string& text);
 // printf into a string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Reports the lines of an error and ends the run (status 255): on the console each line
+// ends in " \n"; a quiet run writes them to "ERROR.TXT", each ending in "\n".
+[[noreturn]] void reporterror(session& s, const std::vector<std::string>& lines);
 // Reports message with the current line and ends the run (status 255).
 [[noreturn]] void compileerror(session& s, const std::string& message);
 // The lexer's report of a missing token; it leaves the temporary file behind.
@@ -92,8 +97,6 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Replaces "ERROR.TXT" with the line: where a quiet run reports its error. When the file
 // cannot be written the line goes to the console instead.
 void writeerrortxt(const session& s, const std::string& line);
-// "*error* Could not open input file." (not in quiet mode) and status 255.
-[[noreturn]] void inputerror(session& s);
 
 // Files of the current directory, names matched without regard to case.
 std::string hostpath(const session& s, const std::string& dosname);  // existing or to create

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kolma {
 
@@ -31,5 +33,8 @@ extern setupconfig config;
 // Reads "SETUP.CFG" over the values in `config`: keys and values in any order, ending at
 // the end of the file or at the first word that is no key.
 void readsetup();
+
+// The keys readsetup knows, in the order it compares them.
+std::vector<std::string> setupkeys();
 
 }  // namespace kolma

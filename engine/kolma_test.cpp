@@ -135,6 +135,31 @@ TEST(Kolma, ASoundSettingThatCannotStartIsNamed) {
   }
 }
 
+// KOLMA_PLATFORM names one of the two machines; any other value ends the run at once with
+// the known ones, before a window opens.
+TEST(Kolma, AnUnknownPlatformIsRefused) {
+  struct row {
+    const char* platform;
+    std::string output;  // all of it, or a line of it for the window
+  };
+  const row rows[] = {
+      {"Headless", "KOLMA_PLATFORM: \"Headless\" is no platform (headless, or sdl for a window) \n"},
+      {"window", "KOLMA_PLATFORM: \"window\" is no platform (headless, or sdl for a window) \n"},
+      {"sdl", "Cannot open a display (DISPLAY=:1999 cannot be opened)"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.platform);
+    fixtures::gamedir dir("platform");
+    fixtures::writeminimalgame(dir.path);
+    outcome o = runkolma(dir.path, {}, {std::string("KOLMA_PLATFORM=") + r.platform, "DISPLAY=:1999"});
+    EXPECT_EQ(o.status, 255);
+    if (std::string(r.platform) == "sdl")
+      EXPECT_NE(o.output.find(r.output), std::string::npos) << o.output;
+    else
+      EXPECT_EQ(o.output, r.output);
+  }
+}
+
 // A display that is named but not there ends the run with the reason, not a window that
 // nobody sees.
 TEST(Kolma, ADisplayThatIsNotThereEndsTheRun) {

@@ -158,4 +158,10 @@ void readsetup() {
   checkbuttons();
 }
 
+std::vector<std::string> setupkeys() {
+  std::vector<std::string> names;
+  for (const key& k : keytable) names.emplace_back(k.name);
+  return names;
+}
+
 }  // namespace kolma

@@ -279,8 +279,9 @@ void configure() {
   settextpalette();
   std::error_code ec;
   m.script.startdir = std::filesystem::current_path(ec).string();
-  const char* platform = std::getenv("KOLMA_PLATFORM");
-  m.isheadless = platform && std::string(platform) == "headless";
+  const char* platformvar = std::getenv("KOLMA_PLATFORM");
+  const std::string platform = platformvar ? platformvar : "";
+  m.isheadless = platform == "headless";
   detail::pollcountdown = m.isheadless ? 1 : pollsperlook;
   if (const char* input = std::getenv("KOLMA_INPUT"); input && *input) {
     std::ifstream in(input, std::ios::binary);
@@ -313,6 +314,10 @@ void configure() {
   // Taken from the starting directory, like the shots: the engine moves to its game
   // directory before it opens the trace.
   if (const char* trace = std::getenv("KOLMA_TRACE"); trace && *trace) m.script.tracepath = absolute(trace);
+  // A name the engine does not know is said, never taken for the window: a slip such as
+  // "Headless" would otherwise open a window where none was meant.
+  if (platform != "headless" && platform != "sdl" && !platform.empty())
+    m.pendingerror = "KOLMA_PLATFORM: \"" + platform + "\" is no platform (headless, or sdl for a window)";
 }
 
 void open() {

@@ -1,6 +1,6 @@
 // The engine's PC: clock, screen, keyboard and joystick behind one interface with a real
-// (SDL2) and a headless backend, chosen once by KOLMA_PLATFORM ("headless"; anything else
-// or unset: SDL2).
+// (SDL2) and a headless backend, chosen once by KOLMA_PLATFORM ("headless"; "sdl", empty
+// or unset: SDL2; any other value is refused when the machine opens).
 //
 // Interrupts are delivered on the main thread, at delivery points: idle() waits for the
 // next one, poll() delivers what is due without waiting, and every port-like operation

@@ -158,6 +158,16 @@ TEST(SampleGame, EngineLoadsEveryPictureAndTable) {
   EXPECT_GE(kolma::speechcount, 3);
 }
 
+// The engine's message without "SETUP.CFG" sends the player to "SETUP.DOC": the sample
+// game has one, and it tells every setting the engine reads, on a line of its own.
+TEST(SampleGame, SetupDocTellsEverySetting) {
+  auto bytes = gamefile("SETUP.DOC");
+  std::string doc(bytes.begin(), bytes.end());
+  doc = doc.substr(0, doc.find("An example"));
+  for (const std::string& key : kolma::setupkeys())
+    EXPECT_NE(doc.find("\r\n  " + key + " "), std::string::npos) << key;
+}
+
 // The engine started headless on the sample game: it loads everything, its start-up
 // script starts a new game on the first map, and a shot of the map is written.
 TEST(SampleGame, EngineShowsTheFirstMapHeadless) {

@@ -33,7 +33,7 @@ void writeitemicons(const std::string& dir);     // "ITEMICON.DAT"
 void writemenuicons(const std::string& dir);     // "MISCICON.DAT"
 void writespeech(const std::string& dir);        // "SPEECH.SPC"
 void writeitemtables(const std::string& dir);    // "ITEMS.DAT", "EQUIP.DAT"
-void writesetup(const std::string& dir);         // "SETUP.CFG"
+void writesetup(const std::string& dir);         // "SETUP.CFG", "SETUP.DOC"
 void writecave(const std::string& dir);          // the cave's pictures, "ENEMIES.DAT", "SLIME.RAW"
 void writeslotmenus(const std::string& dir);     // "SLOTMENU.PCX" and the slot menus' .MNU files
 void writetitle(const std::string& dir);         // "TITLE.PCX", behind the title menu

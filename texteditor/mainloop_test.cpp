@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,29 @@ TEST(MainLoop, QuittingTheOnlyFileAsksForAnother) {
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(run.screens.size(), 3u);
   EXPECT_NE(run.row(2, 1).find("File(s) to edit:"), std::string::npos);
+}
+
+// Backups are off as shipped; the Other menu's Backups item (Esc, O, B) turns them on for
+// the run, and a save then keeps the old text under the name with the extension .bak.
+TEST(MainLoop, TheOtherMenuTurnsBackupsOn) {
+  constexpr KeyWord o = 0x186F, b = 0x3062, x = 0x2D78, s = 0x1F73;
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "turned on" : "as shipped");
+    ScratchFile f("backup.txt", "old\r\n");
+    fs::path backup = fs::path(f.path).replace_extension(".bak");
+    std::vector<KeyWord> keys = {x, CtrlK, s, F3};
+    if (on) keys.insert(keys.begin(), {Esc, o, b});
+    EditorRun run(f.path.string(), keys);
+    run.go();
+    EXPECT_EQ(run.status, 0);
+    std::ifstream saved(f.path, std::ios::binary), kept(backup, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "xold\r\n");
+    EXPECT_EQ(fs::exists(backup), on);
+    if (on) {
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old\r\n");
+    }
+    fs::remove(backup);
+  }
 }
 
 TEST(MainLoop, RepeatCmdRunsTheLastCommandAgain) {

@@ -59,7 +59,7 @@ int runtilemend(const std::vector<std::string>& args, std::istream& in, std::ost
   } else {
     out << "Enter name of map: ";
     out.flush();
-    in >> name;  // at end of input the empty name fails to open below
+    if (!(in >> name)) return 1;  // the end of input: no name, nothing to say or do
   }
   std::string path = dosfile::typedname(name);
   std::vector<std::uint8_t> map;

@@ -173,8 +173,9 @@ TEST(Tilemend, FilesThatCannotBeOpened) {
       {{"nope.map"}, "", "Tilemend Version 1.0\n",
        "Unable to open nope.map\nReason: No such file or directory\n"},
       {{"."}, "", "Tilemend Version 1.0\n", "Unable to open .\nReason: Is a directory\n"},
-      {{}, "", "Tilemend Version 1.0\nEnter name of map: ",
-       "Unable to open \nReason: No such file or directory\n"},
+      // The end of input at the prompt ends the run quietly.
+      {{}, "", "Tilemend Version 1.0\nEnter name of map: ", ""},
+      {{}, "  \n\t", "Tilemend Version 1.0\nEnter name of map: ", ""},
       {{"a\x1b[2J.map"}, "", "Tilemend Version 1.0\n",
        "Unable to open a\\x1B[2J.map\nReason: No such file or directory\n"},
   };
