@@ -1,19 +1,15 @@
 // Fuzz target: the map and tile-set loaders on arbitrary files, each loaded one saved again.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "editor/mapfile.h"
+#include "fixtures/gamedir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/kwspmapfuzzXXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
+  // One scratch directory for the whole run, under TMPDIR, removed at its end.
+  static const std::string dir = fixtures::fuzzscratch("kwspmapfuzz").path;
   std::string in = dir + "/IN", out = dir + "/OUT";
   FILE* f = std::fopen(in.c_str(), "wb");
   if (!f) return 0;

@@ -12,15 +12,14 @@
 #include "fixtures/gamedir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fixtures::gamedir& dir = fixtures::enteredscratch("enemiesfuzz");
+  static const fixtures::gamedir& dir = fixtures::fuzzscratch("enemiesfuzz");
+  fixtures::scratchvisit here(dir);
   kolma::fatalthrows = true;
   const std::uint8_t* split = std::find(data, data + size, 0);
   dir.write("ENEMIES.DAT", std::vector<std::uint8_t>(data, split));
   std::size_t rest = split < data + size ? static_cast<std::size_t>(data + size - split - 1) : 0;
   const std::uint8_t* strip = split + (rest ? 1 : 0);
   dir.write("A.RAW", std::vector<std::uint8_t>(strip, strip + rest));
-  std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
-  (void)quiet;
   for (std::int32_t k = -1; k < 4; ++k) {
     try {
       kolma::loadenemy(k + 1, k);

@@ -71,10 +71,9 @@ const kind kinds[] = {
 constexpr std::size_t kindcount = sizeof kinds / sizeof kinds[0];
 
 std::vector<std::vector<std::uint8_t>> originals;
-// Once: a scratch directory holding the sample game, made the current one, and the sound
-// started on the library's no-sound output so that effects are really loaded.
+// Once: a scratch directory holding the sample game, and the sound started on the
+// library's no-sound output so that effects are really loaded. Called inside the visit.
 void setup() {
-  fixtures::enteredscratch("gamefilesfuzz");
   for (const auto& g : sample::gamefiles) g.write(".");
   for (const kind& k : kinds) originals.push_back(dosfile::readall(k.file).value_or(std::vector<std::uint8_t>{}));
   config = setupconfig{};
@@ -91,6 +90,8 @@ void setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fatalthrows = true;
+  const fixtures::gamedir& dir = fixtures::fuzzscratch("gamefilesfuzz");
+  fixtures::scratchvisit here(dir);
   if (originals.empty()) setup();
   if (size < 1) return 0;
   const std::size_t which = data[0] % kindcount;
@@ -104,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 3; i + 2 < size && !bytes.empty(); i += 3)
       bytes[static_cast<std::size_t>(data[i] | data[i + 1] << 8) % bytes.size()] = data[i + 2];
   }
-  fixtures::enteredscratch("gamefilesfuzz").write(k.file, bytes);
+  dir.write(k.file, bytes);
   try {
     k.load();
   } catch (const FatalExit&) {
   }
   freesfx();
-  fixtures::enteredscratch("gamefilesfuzz").write(k.file, originals[which]);
+  dir.write(k.file, originals[which]);
   return 0;
 }

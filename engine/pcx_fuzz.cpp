@@ -12,7 +12,8 @@
 #include "fixtures/gamedir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fixtures::gamedir& dir = fixtures::enteredscratch("pcxfuzz");
+  static const fixtures::gamedir& dir = fixtures::fuzzscratch("pcxfuzz");
+  fixtures::scratchvisit here(dir);
   kolma::fatalthrows = true;
   dir.write("F.PCX", std::vector<std::uint8_t>(data, data + size));
   std::int64_t x = size > 0 ? static_cast<std::int8_t>(data[0]) * 3 : 0;

@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kolma;
   fatalthrows = true;
   static const fixtures::gamedir* dir = [] {
-    const fixtures::gamedir* d = &fixtures::enteredscratch("rosterfuzz");
+    const fixtures::gamedir* d = &fixtures::fuzzscratch("rosterfuzz");
     config = setupconfig{};
     allocbuffers();
     return d;
   }();
   if (size < 2) return 0;
+  fixtures::scratchvisit here(*dir);
   // The first byte chooses a good party file or one from the input's first part; the rest
   // is the statistics file, laid over a good one when the second byte is odd.
   std::size_t split = data[0] & 1 ? std::min<std::size_t>(size, data[1] % 64) : 0;

@@ -1,5 +1,11 @@
 // The sample game's 256-colour palette: two grey ramps where the engine's colour tables
 // expect them, and ramps of twelve shades for seventeen hues around them.
+//
+// The engine's box table maps a colour's brightness onto 141..159 inverted: the brightest
+// map colours become 141, black becomes 159. The second ramp therefore runs the other way,
+// from a dim blue-grey at 141 down to black at 159, so that every box darkens what lies under
+// it (brighter ground stays a little brighter) and the white and the greyed text stay
+// legible over any map.
 #include <cmath>
 
 #include "fixtures/palette.h"
@@ -23,6 +29,7 @@ constexpr rgb hues[huecount] = {
 constexpr int firstlow = 32;    // red to purple
 constexpr int firsthigh = 160;  // forest to lavender
 constexpr int boxgreylo = 141, boxgreyhi = 159;
+constexpr double boxgreybrightest = 0.22;  // at 141, what the brightest map colour becomes
 
 std::uint8_t dac(double v) { return static_cast<std::uint8_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 63)); }
 
@@ -54,8 +61,8 @@ palette samplepalette() {
   };
   for (int i = 0; i <= 31; ++i) set(i, {i / 31.0, i / 31.0, i / 31.0});
   for (int i = boxgreylo; i <= boxgreyhi; ++i) {
-    double v = static_cast<double>(i - boxgreylo) / (boxgreyhi - boxgreylo);
-    set(i, {v, v, v});
+    double v = boxgreybrightest * (boxgreyhi - i) / (boxgreyhi - boxgreylo);
+    set(i, {0.8 * v, 0.9 * v, 1.15 * v});  // a cool night tint, apart from the plain greys
   }
   for (int h = 0; h < huecount; ++h) {
     for (int level = 0; level < 12; ++level) set(shade(static_cast<hue>(h), level), shaded(hues[h], level));

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "fixtures/programrun.h"
 #include "fixtures/sampleworld.h"
 #include "machine/machine.h"
+#include "machine/pngfile.h"
 #include "sample/samplegame.h"
 
 namespace {
@@ -52,7 +55,15 @@ TEST(SampleGame, PaletteHasItsGreyRampsWhereTheEngineLooks) {
     return pal[3 * lo] == 0 && pal[3 * hi] == 63;
   };
   EXPECT_TRUE(rampok(0, 31));
-  EXPECT_TRUE(rampok(141, 159));
+  // The boxes' ramp: the engine maps bright map colours to 141 and black to 159, so it runs
+  // from a dim colour at 141 down to black, each entry darker than the one before: a box
+  // darkens whatever lies under it.
+  for (int i = 142; i <= 159; ++i) {
+    int before = pal[3 * (i - 1)] + pal[3 * (i - 1) + 1] + pal[3 * (i - 1) + 2];
+    EXPECT_LE(pal[3 * i] + pal[3 * i + 1] + pal[3 * i + 2], before) << i;
+  }
+  EXPECT_EQ(pal[3 * 159] + pal[3 * 159 + 1] + pal[3 * 159 + 2], 0);
+  EXPECT_LE(pal[3 * 141] + pal[3 * 141 + 1] + pal[3 * 141 + 2], 3 * 63 / 4);
   std::set<std::array<int, 3>> colours;
   for (int i = 0; i < 256; ++i) {
     ASSERT_LE(pal[3 * i], 63);
@@ -144,6 +155,9 @@ TEST(SampleGame, EngineLoadsEveryPictureAndTable) {
   for (int i = 1; i <= kolma::itemcount; ++i) {
     const kolma::iteminfo& item = kolma::itemtable[i];
     EXPECT_GT(std::strlen(item.name), 0u) << i;
+    // One token each, shown as it stands: no underscores standing in for blanks.
+    EXPECT_EQ(std::string(item.name, strnlen(item.name, sizeof item.name)).find('_'), std::string::npos) << item.name;
+    EXPECT_EQ(std::string(item.desc, strnlen(item.desc, sizeof item.desc)).find('_'), std::string::npos) << item.name;
     EXPECT_GE(item.icon, 1) << item.name << " shows an icon of the file";
     bool drawn = false;
     for (std::size_t b = 0; b < kolma::iconbytes; ++b) drawn |= kolma::buffers.itemicons[item.icon * kolma::iconbytes + b] != 0;
@@ -257,6 +271,109 @@ TEST(SampleGame, AltXEndsTheGameFromTheMap) {
   EXPECT_NE(r.out.find("Exiting: ALT-X pressed. \n"), std::string::npos) << r.out;
 }
 
+// A screenshot of the walk as RGB, 320 x 200.
+struct shotpixels {
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  const std::uint8_t* at(int x, int y) const { return rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x); }
+};
+
+shotpixels readshot(const std::string& path) {
+  shotpixels s;
+  EXPECT_TRUE(machine::readpng(path, s.rgb, s.width, s.height)) << path;
+  return s;
+}
+
+// Relative luminance as web accessibility measures it.
+double luminance(const std::uint8_t* rgb) {
+  auto linear = [](std::uint8_t c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+// The text of the boxes in the walk's screenshots against the mean of the box's pixels
+// under it (those within two pixels of a letter): at least 4.5 for the white text, 3 for
+// the greyed entries. Rectangles are view pixels, both corners included.
+void walkcontrast(const fixtures::gamedir& scratch) {
+  auto pal = gamefile("KOLMA.PAL");
+  struct Case {
+    const char* shot;
+    const char* box;
+    int x1, y1, x2, y2;
+    int colour;  // the text's palette entry
+    double least;
+  } cases[] = {
+      {"02-sign.png", "the sign's text box", 5, 138, 314, 194, 31, 4.5},
+      {"05-mira.png", "Mira's text box", 5, 138, 314, 194, 31, 4.5},
+      {"05-mira.png", "Mira's answers", 175, 103, 314, 131, 31, 4.5},
+      {"11-cave-menu.png", "the cave's system menu", 5, 5, 133, 66, 31, 4.5},
+      {"11-cave-menu.png", "the greyed Save Game", 5, 5, 133, 66, 17, 3.0},
+      {"14-the-end.png", "the ending text", 5, 138, 314, 194, 31, 4.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shot) + ": " + c.box);
+    shotpixels shot = readshot(scratch.file(c.shot));
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    // The palette's six bits a component, as the screenshot widened them to eight.
+    auto istext = [&](int x, int y) {
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(shot.at(x, y)[k] - pal[3 * c.colour + k] * 255 / 63) > 4) return false;
+      return true;
+    };
+    int letters = 0, under = 0;
+    double sum = 0;
+    for (int y = c.y1; y <= c.y2; ++y)
+      for (int x = c.x1; x <= c.x2; ++x) {
+        if (istext(x, y)) {
+          ++letters;
+          continue;
+        }
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy)
+          for (int dx = -2; dx <= 2 && !near; ++dx)
+            near = x + dx >= c.x1 && x + dx <= c.x2 && y + dy >= c.y1 && y + dy <= c.y2 && istext(x + dx, y + dy);
+        if (near) {
+          ++under;
+          sum += luminance(shot.at(x, y));
+        }
+      }
+    ASSERT_GT(letters, 40) << "no text of colour " << c.colour << " found";
+    std::uint8_t text[3];
+    for (int k = 0; k < 3; ++k) text[k] = static_cast<std::uint8_t>(pal[3 * c.colour + k] * 255 / 63);
+    double ratio = (luminance(text) + 0.05) / (sum / under + 0.05);
+    EXPECT_GE(ratio, c.least);
+  }
+}
+
+// The cave's story in its order: the party comes in under the cave's title; the Enter
+// that closes it starts nothing else (the next shot shows the cave with the system menu,
+// not the lair); the lair, the fight and the ending follow the Enter at the nest.
+void walkcavestory(const fixtures::gamedir& scratch, const std::string& game) {
+  shotpixels cave = readshot(scratch.file("11-cave.png")), menu = readshot(scratch.file("11-cave-menu.png"));
+  shotpixels lair = readshot(scratch.file("12-lair.png"));
+  ASSERT_EQ(cave.rgb.size(), 320u * 200 * 3);
+  ASSERT_EQ(menu.rgb.size(), cave.rgb.size());
+  ASSERT_EQ(lair.rgb.size(), cave.rgb.size());
+  // The card's right half (clear of the menu), at (96, 24) to (223, 63) of the view.
+  int carddiffers = 0, lairdiffers = 0, cells = 0;
+  for (int y = 24; y < 64; ++y)
+    for (int x = 150; x < 224; ++x) {
+      ++cells;
+      carddiffers += std::memcmp(cave.at(x, y), menu.at(x, y), 3) != 0;
+    }
+  EXPECT_GT(carddiffers, cells / 2) << "the title card did not close";
+  // Below the menu, the cave is the cave the party came into, not the lair's picture.
+  for (int y = 120; y < 200; ++y)
+    for (int x = 100; x < 320; ++x) lairdiffers += std::memcmp(lair.at(x, y), menu.at(x, y), 3) != 0;
+  EXPECT_GT(lairdiffers, 100 * 220 / 2) << "the lair is the cave";
+  std::string log = fixtures::readtext(scratch.file("sound.log"));
+  EXPECT_NE(log.find("music CAVE.MOD"), std::string::npos) << log;
+  (void)game;
+}
+
 // The play command's walk, the whole game: the title menu's New Game, the sign's bed
 // blooms with a chime, the door leads into the town with its own music, a herb is bought
 // in the shop, the game is saved and loaded again, and the loaded game goes on into the
@@ -278,7 +395,7 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   std::string log = fixtures::readtext(scratch.file("sound.log"));
   // The sign, the door, the town's music, then the herb bought in the shop.
   std::vector<std::string> wanted = {"music THEME.MOD", "effect 6 ", "effect 5 ", "stop THEME.MOD",
-                                     "music TOWN.MOD", "effect 13 "};
+                                     "music TOWN.MOD", "effect 13 ", "stop TOWN.MOD", "music CAVE.MOD"};
   std::size_t at = 0;
   for (const std::string& w : wanted) {
     std::size_t found = log.find(w, at);
@@ -290,7 +407,7 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   std::vector<std::uintmax_t> sizes;
   for (const char* shot : {"00-title.png", "01-meadow.png", "02-sign.png", "03-door.png", "04-town.png", "05-mira.png",
                            "06-town-well.png", "07-shop.png", "08-saved.png", "09-load.png", "10-loaded.png",
-                           "11-cave.png", "12-lair.png", "13-fight.png", "14-the-end.png"}) {
+                           "11-cave.png", "11-cave-menu.png", "12-lair.png", "13-fight.png", "14-the-end.png"}) {
     ASSERT_TRUE(fs::exists(scratch.file(shot))) << shot << "\n" << r.out;
     sizes.push_back(fs::file_size(scratch.file(shot)));
     EXPECT_GT(sizes.back(), 1500u) << shot << " looks empty";  // a black screen is a few hundred bytes
@@ -312,6 +429,8 @@ TEST(SampleGame, ThePlayWalkReadsTheSignAndGoesThroughTheDoor) {
   // The loaded game walks on into the cave and fights the slime there.
   EXPECT_NE(r.out.find("which=0, enemy=0\n"), std::string::npos) << r.out;
   EXPECT_NE(fixtures::readtext(scratch.file("13-fight.png")), fixtures::readtext(scratch.file("14-the-end.png")));
+  walkcontrast(scratch);
+  walkcavestory(scratch, game);
 }
 
 // The cave, started on at once: the title card in the drawing layer, the chest's tonic,
@@ -334,9 +453,10 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
                 "320 down 28\n330 up 28\n"
                 "400 down 80\n410 up 80\n430 down 28\n440 up 28\n480 shot " + scratch.file("spring.png") +
                 "\n520 down 28\n530 up 28\n"
-                "600 down 77\n610 up 77\n630 down 28\n640 up 28\n680 shot " + scratch.file("lair.png") +
-                "\n770 down 68\n771 up 68\n"                                      // 2.PCX: the fight
-                "1000 shot " + scratch.file("after.png") + "\n1010 end\n");
+                // Three steps right, to face the nest.
+                "600 down 77\n640 up 77\n660 down 28\n670 up 28\n710 shot " + scratch.file("lair.png") +
+                "\n800 down 68\n801 up 68\n"                                      // 2.PCX: the fight
+                "1030 shot " + scratch.file("after.png") + "\n1040 end\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
   call.dir = game;

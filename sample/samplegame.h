@@ -16,8 +16,9 @@ void writefile(const std::string& dir, const std::string& name, const std::strin
 // The palette and its colour plan (palette.cpp).
 using palette = std::array<std::uint8_t, 768>;
 palette samplepalette();
-// Colour indices of the plan: greys 0 (black) to 31 (white); a second grey ramp 141 to
-// 159 for the text boxes; and ramps of twelve shades, dark to light, of the hues below.
+// Colour indices of the plan: greys 0 (black) to 31 (white); a second ramp, from a dim
+// blue-grey at 141 down to black at 159, into which the boxes darken the map; and
+// ramps of twelve shades, dark to light, of the hues below.
 enum hue {
   red, orange, yellow, brown, skin, green, teal, blue, purple,  // indices 32 to 139
   forest, sea, sand, stone, pink, gold, crimson, lavender,       // indices 160 to 255
