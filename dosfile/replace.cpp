@@ -89,8 +89,9 @@ int makebackup(const std::string& file, const std::string& backup, const struct 
 void ignorefilesizesignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int writeall(int fd, const void* data, std::size_t count) {
-  static const bool limitfails = (ignorefilesizesignal(), true);
-  (void)limitfails;
+  // Asked on every call: one more system call beside the writes, and nothing that set the
+  // signal back meanwhile can end the program in the middle of a file.
+  ignorefilesizesignal();
   const char* p = static_cast<const char*>(data);
   for (std::size_t done = 0; done < count;) {
     ssize_t n = write(fd, p + done, count - done);

@@ -51,8 +51,7 @@ replaceresult replacefile(const std::string& name, const std::string& bytes);
 
 // Every byte written, through interrupted and partial writes: 0, or the reason it could
 // not (a write that takes nothing more counts as a full disk). A write past the user's
-// file-size limit is a failed write (EFBIG) too: the first call ignores the file-size
-// signal.
+// file-size limit is a failed write (EFBIG) too: it ignores the file-size signal.
 int writeall(int fd, const void* data, std::size_t count);
 
 // From now on a write past the user's file-size limit fails with EFBIG instead of the
