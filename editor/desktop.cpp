@@ -84,13 +84,14 @@ void open_picture(const std::string& path) {
   // kinds leave `pal` as the editor's.
   set_palette(pal);
   bool changed = sheet_editor(picture, file_name(path).c_str());
+  // The questions that follow are drawn in the editor's own colours.
+  set_palette(editor_palette);
   if (changed) {
     save_loop(allegro_prompts, path, [picture, &pal](const std::string& now) {
       if (!has_file_type(now)) return no_file_type;
       return save_picture_file(now, picture, pal);
     });
   }
-  set_palette(editor_palette);
   destroy_bitmap(picture);
 }
 
