@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace dosfile {
 
@@ -85,7 +86,12 @@ int makebackup(const std::string& file, const std::string& backup, const struct 
 
 }  // namespace
 
+void ignorefilesizesignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 int writeall(int fd, const void* data, std::size_t count) {
+  // Asked on every call: one more system call beside the writes, and nothing that set the
+  // signal back meanwhile can end the program in the middle of a file.
+  ignorefilesizesignal();
   const char* p = static_cast<const char*>(data);
   for (std::size_t done = 0; done < count;) {
     ssize_t n = write(fd, p + done, count - done);

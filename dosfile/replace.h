@@ -50,8 +50,13 @@ replaceresult replacefile(const std::string& name, const std::vector<std::uint8_
 replaceresult replacefile(const std::string& name, const std::string& bytes);
 
 // Every byte written, through interrupted and partial writes: 0, or the reason it could
-// not (a write that takes nothing more counts as a full disk).
+// not (a write that takes nothing more counts as a full disk). A write past the user's
+// file-size limit is a failed write (EFBIG) too: it ignores the file-size signal.
 int writeall(int fd, const void* data, std::size_t count);
+
+// From now on a write past the user's file-size limit fails with EFBIG instead of the
+// signal (SIGXFSZ) ending the program in the middle of the write.
+void ignorefilesizesignal();
 
 // The file a name leads to when every symbolic link on its last component is followed;
 // the name itself when it is no link (or a loop of links).

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/replace.h"
 #include "editor/dialogparts.h"
 #include "editor/files.h"
+#include "editor/librarytypes.h"
 #include "editor/mapfile.h"
 #include "editor/mapviewer.h"
 #include "editor/menus.h"
@@ -73,22 +75,21 @@ void open_picture(const std::string& path) {
   errno = 0;
   PALETTE pal;
   get_palette(pal);
-  BITMAP* picture = load_bitmap(path.c_str(), pal);
+  BITMAP* picture = load_picture_file(path, pal);
   if (!picture) {
     load_alert(path, errno, true);
     return;
   }
-  if (sheet_editor(picture, file_name(path).c_str())) {
-    save_loop(allegro_prompts, path, [picture](const std::string& now) {
+  // A picture of the library's types is shown and saved in its own palette; the game's
+  // kinds leave `pal` as the editor's.
+  set_palette(pal);
+  bool changed = sheet_editor(picture, file_name(path).c_str());
+  // The questions that follow are drawn in the editor's own colours.
+  set_palette(editor_palette);
+  if (changed) {
+    save_loop(allegro_prompts, path, [picture, &pal](const std::string& now) {
       if (!has_file_type(now)) return no_file_type;
-      // Allegro's own writers replace a file unasked: the question comes first.
-      if (!kind_for_path(now) && !overwrite_ok) {
-        if (std::FILE* f = open_binary(now)) {
-          std::fclose(f);
-          return EEXIST;
-        }
-      }
-      return save_bitmap(now.c_str(), picture, editor_palette);
+      return save_picture_file(now, picture, pal);
     });
   }
   destroy_bitmap(picture);
@@ -246,6 +247,8 @@ int read_palette(PALETTE pal) {
 }
 
 int kwsp_main(int, char**) {
+  // A save past the user's file-size limit is a failed save, told in its alert.
+  dosfile::ignorefilesizesignal();
   // Without a display Allegro cannot start its X system, and so there is no mouse either.
   if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   if (install_mouse() < 0) {

@@ -29,17 +29,16 @@ std::size_t extension_dot(const std::string& path) {
 
 // An existing file is replaced through the shared routine: a new file beside it, renamed
 // over it last, so that a failed write leaves it as it was.
-int replace_existing(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
-  dosfile::replaceresult r =
-      dosfile::replacefile(path, [bytes, length](int fd) { return dosfile::writeall(fd, bytes, length); });
+int replace_existing(const std::string& path, const dosfile::contentwriter& write) {
+  dosfile::replaceresult r = dosfile::replacefile(path, write);
   return r ? 0 : (r.error != 0 ? r.error : EIO);
 }
 
 // A new name is created exclusively, so a file that appears meanwhile is never overwritten.
-int create_new(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+int create_new(const std::string& path, const dosfile::contentwriter& write) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno;
-  int error = dosfile::writeall(fd, bytes, length);
+  int error = write(fd);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(path.c_str());
@@ -121,15 +120,30 @@ std::optional<std::vector<char>> read_whole(const std::string& path) {
   return buffer;
 }
 
-int store_file(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+int store_file(const std::string& path, const dosfile::contentwriter& write) {
   struct stat st {};
   int error;
-  if (::stat(path.c_str(), &st) == 0)
-    error = overwrite_ok ? replace_existing(path, bytes, length) : EEXIST;
+  // lstat: a dangling link names a file too, and the replacement writes through it.
+  if (::lstat(path.c_str(), &st) == 0)
+    error = overwrite_ok ? replace_existing(path, write) : EEXIST;
   else
-    error = create_new(path, bytes, length);
+    error = create_new(path, write);
   errno = error;
   return error;
+}
+
+int store_file(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+  return store_file(path, [bytes, length](int fd) { return dosfile::writeall(fd, bytes, length); });
+}
+
+std::string directory_of(const std::string& path) {
+  std::size_t start = final_component(path);
+  if (start == 0) return ".";
+  return start == 1 ? path.substr(0, 1) : path.substr(0, start - 1);
+}
+
+bool directory_writable(const std::string& path) {
+  return ::access(directory_of(path).c_str(), W_OK | X_OK) == 0;
 }
 
 int write_whole(const std::string& path, const char* buffer, std::size_t length) {

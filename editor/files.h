@@ -14,10 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "dosfile/replace.h"
+
 namespace kwsp {
 
 // No bitmap file type is registered for a name's extension.
 inline constexpr int no_file_type = EMEDIUMTYPE;
+
+// Why a picture of another program's making is refused, and that a type can be read but
+// not written. These are codes no file operation returns, so a system failure is never
+// taken for one of them.
+inline constexpr int picture_empty = ENODATA;               // the file holds no byte
+inline constexpr int picture_damaged = EBADMSG;             // its header does not fit its size
+inline constexpr int picture_unsupported = EPROTONOSUPPORT;  // compressed or laid out unreadably
+inline constexpr int picture_more_colours = EDOM;           // more than 256 colours
+inline constexpr int no_writer = ENOTSUP;                   // the type has no writer
 
 // The one permission to replace an existing file; set only inside a save loop.
 extern bool overwrite_ok;
@@ -48,10 +59,18 @@ inline constexpr std::size_t read_whole_limit = 4u << 20;
 // The whole file with one zero byte after it; nothing with errno set on failure.
 std::optional<std::vector<char>> read_whole(const std::string& path);
 
-// Writes a file: a new name is created exclusively; an existing file is refused with
-// EEXIST unless overwrite_ok is set, when it is replaced through a new file beside it, so
-// that a failed write leaves it as it was. 0 or the error number (also left in errno).
+// Writes a file: a new name is created exclusively (and removed again when the write
+// fails); an existing file is refused with EEXIST unless overwrite_ok is set, when it is
+// replaced through a new file beside it, so that a failed write leaves it as it was.
+// Existence is told by the name, whether or not the file may be read. 0 or the error
+// number (also left in errno).
+int store_file(const std::string& path, const dosfile::contentwriter& write);
 int store_file(const std::string& path, const std::uint8_t* bytes, std::size_t length);
+
+// Whether a new file may be made in the path's directory.
+bool directory_writable(const std::string& path);
+// The path's directory as a user would name it ("." for a bare name).
+std::string directory_of(const std::string& path);
 int write_whole(const std::string& path, const char* buffer, std::size_t length);
 
 }  // namespace kwsp

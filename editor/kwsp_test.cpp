@@ -273,4 +273,68 @@ TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {
   expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
 }
 
+// A picture another program made: Allegro's example planet.pcx from Debian's allegro4-doc,
+// opened by its typed name, shown in its own palette, one pixel drawn and saved over it.
+// ImageMagick reads the saved file as the original but for that pixel.
+TEST_F(Window, EditsAPcxOfAnotherProgramInItsOwnPalette) {
+  const char* examples = "/usr/share/doc/allegro4-doc/examples/source.tar.gz";
+  if (!fs::exists(examples) || !have("convert")) GTEST_SKIP() << "allegro4-doc and ImageMagick are needed";
+  fixtures::gamedir dir("kwsppcx");
+  copy_game(dir);
+  ASSERT_EQ(std::system(("cd '" + dir.path + "' && tar xzf " + examples + " planet.pcx 2>/dev/null").c_str()), 0);
+  auto rgb = [&](const char* name) {
+    std::string out = dir.file(std::string(name) + ".rgb");
+    std::system(("convert '" + dir.file(name) + "' -depth 8 rgb:'" + out + "'").c_str());
+    return fixtures::readtext(out);
+  };
+  std::string before = rgb("planet.pcx"), file = fixtures::readtext(dir.file("planet.pcx"));
+  ASSERT_FALSE(before.empty());
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "planet.pcx");
+  EXPECT_TRUE(x.shot(shots + "/sheetpcx.png"));
+  // The palette grid's colour 100 is the picture's, not the game's.
+  long shown = x.pixel(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
+  const std::uint8_t* own = reinterpret_cast<const std::uint8_t*>(file.data()) + file.size() - 768 + 300;
+  for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(((shown >> (16 - 8 * c)) & 255) - own[c]), 4) << std::hex << shown;
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
+  click(36 + 6, 48 + 6);
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string after = rgb("planet.pcx");
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (std::size_t i = 0; i < after.size(); i += 3)
+    if (after.compare(i, 3, before, i, 3) != 0) {
+      ++changed;
+      EXPECT_EQ(after.substr(i, 3), std::string(reinterpret_cast<const char*>(own), 3)) << "pixel " << i / 3;
+    }
+  EXPECT_EQ(changed, 1);
+  std::string saved = fixtures::readtext(dir.file("planet.pcx"));
+  ASSERT_GE(saved.size(), 768u);
+  EXPECT_EQ(saved.substr(saved.size() - 768), file.substr(file.size() - 768)) << "the palette";
+}
+
+// A picture of more than 256 colours is refused in an alert that says so, and nothing is
+// written.
+TEST_F(Window, RefusesATrueColourPicture) {
+  if (!have("convert")) GTEST_SKIP() << "ImageMagick is needed";
+  fixtures::gamedir dir("kwsp24bit");
+  copy_game(dir);
+  ASSERT_EQ(std::system(("convert -size 64x32 gradient:red-blue -type TrueColor BMP3:'" + dir.file("SKY.BMP") + "'")
+                            .c_str()),
+            0);
+  std::string before = fixtures::readtext(dir.file("SKY.BMP"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  long desktop = x.pixel(320, 235);
+  open_by_name("SKY.BMP");
+  ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
+  EXPECT_TRUE(x.shot(shots + "/truecolourrefused.png"));
+  key("Return");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  EXPECT_EQ(fixtures::readtext(dir.file("SKY.BMP")), before);
+}
+
 }  // namespace

@@ -38,7 +38,24 @@ std::string load_failure_text(int error, bool picture) {
   if (error == ENOMEM) return "The loader ran out of memory";
   if (picture && error == EINVAL) return "I don't recognize the file";
   if (picture && error == no_file_type) return "I don't recognize the extension";
+  if (picture && error == picture_empty) return "The file is empty";
+  if (picture && error == picture_damaged) return "The file is damaged or cut short";
+  if (picture && error == picture_unsupported) return "It is stored in a form KWSP can't read";
+  if (picture && error == picture_more_colours) return "It has more than 256 colours";
+  if (error == EACCES || error == EPERM) return std::strerror(error);
   return "Unknown error";
+}
+
+std::string save_failure_text(int error, const std::string& path) {
+  if (error == EINVAL) return "Bitmap doesn't fit requested type";
+  if (error == ENOMEM) return "Save Process ran out of memory";
+  if (error == no_file_type) return "I don't recognize the extension";
+  if (error == no_writer) return "KWSP can't write pictures of type " + extension(path);
+  // The file itself may be written (the replacement asks first): the new file that is to
+  // take its place cannot be made beside it.
+  if ((error == EACCES || error == EPERM || error == EROFS) && !directory_writable(path))
+    return "The directory " + directory_of(path) + " is write-protected";
+  return std::strerror(error);
 }
 
 void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver) {
@@ -46,6 +63,7 @@ void save_loop(const prompts& ui, std::string path, const std::function<int(cons
   overwrite_ok = false;
   for (;;) {
     int result = saver(path);
+    if (result == 0) break;
     if (result == EEXIST) {
       int choice = ui.alert3("Ok to overwrite existing", path, "with modified file?", "Overwrite", "&Rename",
                              "Cancel", key_enter, 'r', key_esc);
@@ -57,16 +75,15 @@ void save_loop(const prompts& ui, std::string path, const std::function<int(cons
       if (choice == 2 && ui.select_file("Select new name for save", path, extension(path))) continue;
       break;
     }
-    if (result == EINVAL)
-      ui.alert("Couldn't save", path, "Bitmap doesn't fit requested type", "Cancel", nullptr, key_enter, 0);
-    else if (result == ENOMEM)
-      ui.alert("Unable to save", path, "Save Process ran out of memory", "Cancel", nullptr, key_enter, 0);
-    else if (result == no_file_type)
-      ui.alert("Unable to save", path, "I don't recognize the extension", "Cancel", nullptr, key_enter, 0);
-    else if (result != 0)
-      // A write that failed (a full disk, no permission) left the old file as it was.
-      ui.alert("Unable to save", path, std::strerror(result), "Cancel", nullptr, key_enter, 0);
-    break;
+    // A save that failed left the old file as it was. Its reason is told, then the edit
+    // is offered a new name, so that it is lost only when the user says so.
+    ui.alert(result == EINVAL ? "Couldn't save" : "Unable to save", path, save_failure_text(result, path), "OK",
+             nullptr, key_enter, 0);
+    if (ui.alert(path, "has not been saved", "Save it under another name?", "&Rename", "Cancel", 'r', key_esc) != 1 ||
+        !ui.select_file("Select new name for save", path, extension(path)))
+      break;
+    // The new name is asked about afresh when it exists.
+    overwrite_ok = false;
   }
   overwrite_ok = false;
 }

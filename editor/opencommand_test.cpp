@@ -62,6 +62,11 @@ TEST(Open, LoadFailureTexts) {
   EXPECT_EQ(kwsp::load_failure_text(ENOMEM, true), "The loader ran out of memory");
   EXPECT_EQ(kwsp::load_failure_text(kwsp::no_file_type, true), "I don't recognize the extension");
   EXPECT_EQ(kwsp::load_failure_text(EIO, true), "Unknown error");
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_more_colours, true), "It has more than 256 colours");
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_damaged, true), "The file is damaged or cut short");
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_unsupported, true), "It is stored in a form KWSP can't read");
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_empty, true), "The file is empty");
+  EXPECT_EQ(kwsp::load_failure_text(EACCES, true), "Permission denied");
   EXPECT_EQ(kwsp::load_failure_text(EINVAL, false), "Unknown error");
   EXPECT_EQ(kwsp::load_failure_text(ENOENT, false), "File wasn't found");
 }
@@ -121,6 +126,7 @@ struct loopcase {
 
 const std::string modified = "/g/HERO.CHR|has been modified|Save it?";
 const std::string overwrite = "Ok to overwrite existing|/g/HERO.CHR|with modified file?";
+const std::string notsaved = "/g/HERO.CHR|has not been saved|Save it under another name?";
 
 std::vector<loopcase> loops() {
   return {
@@ -137,7 +143,7 @@ std::vector<loopcase> loops() {
        {1, 1, 1},
        {EEXIST, ENOMEM},
        "",
-       {modified, overwrite, "Unable to save|/g/HERO.CHR|Save Process ran out of memory"},
+       {modified, overwrite, "Unable to save|/g/HERO.CHR|Save Process ran out of memory", notsaved},
        {"/g/HERO.CHR new", "/g/HERO.CHR overwrite"}},
       {"RenameSavesUnderTheNewName",
        {1, 2},
@@ -151,23 +157,45 @@ std::vector<loopcase> loops() {
        "",
        {modified, overwrite, "Select new name for save|/g/HERO.CHR|CHR"},
        {"/g/HERO.CHR new"}},
+      // A refused save is told, then the edit may be given another name.
       {"DoesNotFit",
-       {1, 1},
+       {1, 1, 2},
        {EINVAL},
        "",
-       {modified, "Couldn't save|/g/HERO.CHR|Bitmap doesn't fit requested type"},
+       {modified, "Couldn't save|/g/HERO.CHR|Bitmap doesn't fit requested type", notsaved},
        {"/g/HERO.CHR new"}},
       {"UnknownExtension",
-       {1, 1},
+       {1, 1, 2},
        {kwsp::no_file_type},
        "",
-       {modified, "Unable to save|/g/HERO.CHR|I don't recognize the extension"},
+       {modified, "Unable to save|/g/HERO.CHR|I don't recognize the extension", notsaved},
        {"/g/HERO.CHR new"}},
       {"AFailedWriteIsTold",
-       {1, 1},
+       {1, 1, 2},
        {ENOSPC},
        "",
-       {modified, "Unable to save|/g/HERO.CHR|No space left on device"},
+       {modified, "Unable to save|/g/HERO.CHR|No space left on device", notsaved},
+       {"/g/HERO.CHR new"}},
+      {"AFailedOverwriteIsRenamedAndAskedAboutAfresh",
+       {1, 1, 1, 1, 3},
+       {EEXIST, EFBIG, EEXIST},
+       "/g/OTHER.CHR",
+       {modified, overwrite, "Unable to save|/g/HERO.CHR|File too large", notsaved,
+        "Select new name for save|/g/HERO.CHR|CHR", "Ok to overwrite existing|/g/OTHER.CHR|with modified file?"},
+       {"/g/HERO.CHR new", "/g/HERO.CHR overwrite", "/g/OTHER.CHR new"}},
+      {"ATypeWithoutAWriterIsRenamed",
+       {1, 1, 1},
+       {kwsp::no_writer, 0},
+       "/g/HERO.CHR",
+       {modified, "Unable to save|/g/HERO.CHR|KWSP can't write pictures of type CHR", notsaved,
+        "Select new name for save|/g/HERO.CHR|CHR"},
+       {"/g/HERO.CHR new", "/g/HERO.CHR new"}},
+      {"RenameAfterAFailureCancelled",
+       {1, 1, 1},
+       {ENOSPC},
+       "",
+       {modified, "Unable to save|/g/HERO.CHR|No space left on device", notsaved,
+        "Select new name for save|/g/HERO.CHR|CHR"},
        {"/g/HERO.CHR new"}},
   };
 }

@@ -16,6 +16,7 @@ tests=(
   tecnoballz-data njam-data                               # music modules made elsewhere
   vim                                                     # the search benchmark's peer
   allegro4-doc                                            # PCX pictures made elsewhere
+  imagemagick                                             # BMP and TGA conversions, read back
 )
 case "${1:-play}" in
   play) packages=("${play[@]}") ;;
