@@ -164,12 +164,13 @@ bool writesavegame(const std::string& file) {
   return static_cast<bool>(dosfile::replacefile(*path, encodesavegame(*s)));
 }
 
-bool readsavegame(const std::string& file) {
-  // The loaded game's map loop runs inside this call, and a load from its system menu
-  // nests another: the record is freed before the game runs, so that each load keeps
-  // only the loop's own frames.
+namespace {
+
+// The game in the file taken on, up to its map: the saved map's name, or nothing (with
+// nothing changed) when the file is refused. The record lives and dies in here.
+[[gnu::noinline]] std::optional<std::string> takesavegame(const std::string& file) {
   auto s = std::make_unique<savegame>();
-  if (!loadsavegame(file, *s)) return false;
+  if (!loadsavegame(file, *s)) return std::nullopt;
   resetdisplaystate();
   numchars = 0;
   gp = s->gp;
@@ -188,9 +189,18 @@ bool readsavegame(const std::string& file) {
   targettile.set = true;
   targettile.x = static_cast<std::uint16_t>(s->entities[0].x / 16);
   targettile.y = static_cast<std::uint16_t>(s->entities[0].y / 16);
-  std::string mapname = s->mapname;
-  s.reset();
-  maploop(mapname.c_str());
+  return std::string(s->mapname);
+}
+
+}  // namespace
+
+// The loaded game's map loop runs inside this call, and a load from its system menu nests
+// another: the save game is gone before the game runs, so that each load keeps only the
+// loops' own small frames.
+bool readsavegame(const std::string& file) {
+  std::optional<std::string> map = takesavegame(file);
+  if (!map) return false;
+  maploop(*map);
   return true;
 }
 
