@@ -20,6 +20,7 @@
 #include "engine/mapcells.h"
 #include "engine/mapentities.h"
 #include "engine/mapfile.h"
+#include "engine/maploop.h"
 #include "engine/mapstate.h"
 #include "engine/menus.h"
 #include "engine/palette.h"
@@ -449,6 +450,99 @@ TEST(EntityMove, AFigureCaughtInAStepEndsItOnItsTile) {
   EXPECT_EQ(f.x, 16 * f.locx);
   EXPECT_EQ(f.y, 16 * f.locy);
   EXPECT_EQ(f.moving, 0);
+}
+
+// Rules of the world as the game reaches them, each through the routine that plays it.
+TEST(WorldRules, AZoneFiresAtTheEndOfALeaderStep) {
+  kcblock b;
+  b.script().end();
+  b.script().set(0, bc::asgset, k(1)).end();
+  world w(b);
+  setinfocell(21, 15, 5 << 1);
+  maptables.zones[5] = zoneinfo{};
+  maptables.zones[5].event = 1;
+  maptables.zones[5].chance = 255;
+  entityslots[0].speed = 4;
+  keystate[scan::right] = 1;
+  EXPECT_EQ(fatalmessage([] {
+              for (int i = 0; i < 20; ++i) logictick();
+            }),
+            "");
+  EXPECT_GE(entityslots[0].locx, 21);
+  EXPECT_EQ(letters[0], 1) << "the zone's event ran when the step ended";
+}
+
+TEST(WorldRules, ANearnessEventKeepsTheWaitingScriptsPlace) {
+  kcblock b;
+  b.script().end();
+  b.script().call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().set(1, bc::asginc).set(2, bc::asgset, expr(num(6), {{bc::xmul, num(7)}})).end();
+  world w(b, "3000 end\n");
+  entity& f = entityslots[5];
+  f.movecode = 0, f.activemode = 1, f.event = 2, f.speed = 4;
+  f.locx = entityslots[0].locx + 1, f.locy = entityslots[0].locy;
+  f.x = static_cast<std::uint16_t>(16 * f.locx), f.y = static_cast<std::uint16_t>(16 * f.locy);
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(letters[1], 1);
+  EXPECT_EQ(letters[0], 1) << "WAIT went on with its next statement";
+}
+
+TEST(WorldRules, TheAutoPartyWalksEveryTick) {
+  kcblock b;
+  b.script().end();
+  b.script()
+      .call(2, args({e(5), e(15), e(1)}))  // WARP
+      .call(75)                             // AUTOON
+      .call(74, args({e(95), str("R2")}))
+      .call(36, e(60))
+      .end();
+  world w(b, "3000 end\n");
+  entityslots[0].speed = 4;
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(entityslots[95].locx, 7);
+  EXPECT_EQ(entityslots[95].x, 16 * 7);
+}
+
+TEST(WorldRules, EntityMoveEndsAChase) {
+  kcblock b;
+  b.script().end();
+  b.script().call(74, args({e(5), str("W1")})).call(36, e(20)).end();
+  world w(b, "3000 end\n");
+  entity& f = entityslots[5];
+  f.chasing = 1, f.chasedist = 100, f.chasespeed = 4, f.speed = 4;
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(f.chasing, 0);
+  EXPECT_EQ(f.movecode, 0) << "the walk ended and no chase took over";
+}
+
+TEST(WorldRules, AnEarthquakeLastsItsTicks) {
+  kcblock b;
+  b.script().end();
+  b.script().call(26, args({e(2), e(2), e(50)})).end();
+  world w(b, "3000 end\n");
+  std::uint32_t start = machine::dueticks();
+  EXPECT_EQ(event(1), "");
+  unsigned took = machine::dueticks() - start;
+  EXPECT_GE(took, 50u);
+  EXPECT_LE(took, 52u);
+}
+
+TEST(WorldRules, PlayMusicAndWarpClearThePendingTicks) {
+  struct row {
+    const char* what;
+    std::uint8_t routine;
+    bytes arguments;
+  };
+  const row rows[] = {{"PLAYMUSIC", 11, str("NONE.MOD")}, {"WARP", 2, args({e(6), e(15), e(1)})}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kcblock b;
+    b.script().end();
+    b.script().call(72, e(40)).call(r.routine, r.arguments).end();  // DELAY leaves its ticks
+    world w(b, "3000 end\n");
+    EXPECT_EQ(event(1), "");
+    EXPECT_EQ(pendingticks, 0u);
+  }
 }
 
 TEST(Wait, ZeroShowsOneFrameAndTicksRunTheFiguresNotTheParty) {
