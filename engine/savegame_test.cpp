@@ -230,21 +230,21 @@ TEST(SaveGame, AFailedSaveKeepsTheSlotItReplaces) {
   EXPECT_EQ(files, 2);
 }
 
-// The party's files of the known game.
-void writeknownparty(const ingamedir& game) {
+// The known game with its party's files in the game directory, so that it loads.
+void loadableknownstate(const ingamedir& game) {
   game.dir.write("PARTY.DAT", fixtures::partyfile({{"A.CHR", "A.CR2", "A.DAT"}, {"B.CHR", "B.CR2", "B.DAT"}, {"C.CHR", "C.CR2", "C.DAT"}}));
   for (const char* n : {"A", "B", "C"}) {
     game.dir.write(std::string(n) + ".CHR", fixtures::spritesheetfile(std::vector<fixtures::picture>(30, fixtures::picture(16, 32, 4))));
     game.dir.write(std::string(n) + ".CR2", fixtures::portraitfile(fixtures::picture(96, 96, 4)));
   }
+  knownstate();
+  std::strcpy(roster[1].chrfile, "B.CHR");
+  std::strcpy(roster[2].chrfile, "C.CHR");
 }
 
 TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
   ingamedir game("saveload");
-  writeknownparty(game);
-  knownstate();
-  std::strcpy(roster[1].chrfile, "B.CHR");
-  std::strcpy(roster[2].chrfile, "C.CHR");
+  loadableknownstate(game);
   ASSERT_TRUE(writesavegame("SAVEDAT.002"));
   // Everything changes before the load, and A to Z take values of their own.
   gp = 1;
@@ -280,10 +280,7 @@ TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
 
 TEST(SaveGame, ALeaderThatCannotWalkOrFacesNoWayLoadsAsSaved) {
   ingamedir game("saveextreme");
-  writeknownparty(game);
-  knownstate();
-  std::strcpy(roster[1].chrfile, "B.CHR");
-  std::strcpy(roster[2].chrfile, "C.CHR");
+  loadableknownstate(game);
   entityslots[0].speed = 255;
   entityslots[0].facing = 200;
   entityslots[1].chrindex = 77;
