@@ -58,6 +58,10 @@ void setupjoystick(std::uint8_t enable) {
   joystick.yhigh = r.ycount * 125 / 100;
 }
 
+void checkaltx() {
+  if (keystate[scan::alt] && keystate[scan::x]) fatal("Exiting: ALT-X pressed.");
+}
+
 void readcontrols() {
   machine::poll();
   if (joystick.enabled)
@@ -73,7 +77,7 @@ void readcontrols() {
   if (held(config.kb[1])) controls.b2 = 1;
   if (held(config.kb[2])) controls.b3 = 1;
   if (held(config.kb[3])) controls.b4 = 1;
-  if (keystate[scan::alt] && keystate[scan::x]) fatal("Exiting: ALT-X pressed.");
+  checkaltx();
   if (keystate[scan::f10]) {
     // Only the next press sets the entry again: one screenshot a press.
     keystate[scan::f10] = 0;

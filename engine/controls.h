@@ -27,5 +27,7 @@ void setupjoystick(std::uint8_t enable);
 
 // Refreshes the eight controls; Alt+X ends the program, F10 writes a screenshot.
 void readcontrols();
+// Alt+X held ends the program: for the waits that do not read the controls.
+void checkaltx();
 
 }  // namespace kolma

@@ -14,9 +14,10 @@
 namespace kolma {
 
 // Runs the engine in dir with `input` as its key script; its output and error text.
-// More settings (KOLMA_SOUNDLOG=..., say) go in env.
+// More settings (KOLMA_SOUNDLOG=..., say) go in env; a stack limit in bytes, when given,
+// holds for the engine's main thread.
 inline std::string runheadless(const fixtures::gamedir& dir, const std::string& input,
-                               const std::vector<std::string>& env = {}) {
+                               const std::vector<std::string>& env = {}, long long stacklimit = -1) {
   std::ofstream(dir.file("input.txt")) << input;
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
@@ -26,6 +27,7 @@ inline std::string runheadless(const fixtures::gamedir& dir, const std::string& 
   call.env->insert(call.env->end(), env.begin(), env.end());
   call.mergeerr = true;
   call.seconds = 60;
+  call.stacklimit = stacklimit;
   return fixtures::runprogram(call).out;
 }
 

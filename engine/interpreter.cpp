@@ -42,6 +42,18 @@ std::uint32_t runningepoch = 0;
 // The running script is a map event whose code has since been replaced.
 inline bool abandoned() { return codebase == &mapscripts && runningepoch != mapcodeepoch; }
 
+// The depth of the running script's own top block.
+int topdepth = 1;
+// A CHAINEVENT made inside a FOR or CASE body: the script's blocks end one by one, as
+// those of an abandoned script do, and its top block goes on with the chained event.
+struct chain {
+  const scriptblock* block = nullptr;
+  std::uint16_t n = 0;
+} pendingchain;
+
+// The stop ends every block of the running script, not only the innermost.
+inline bool unwinding() { return pendingchain.block != nullptr || abandoned(); }
+
 [[noreturn]] void scripterror(const char* what) {
   fatal(std::string("*error* ") + what + " in " + scriptname() + ".");
 }
@@ -268,7 +280,7 @@ cursor execfor(cursor p, std::uint8_t cls) {
   for (;;) {
     if (body >= static_cast<std::uint32_t>(codeend - codestart)) pastend();
     p = runblock(codestart + body);
-    if (stopscript && abandoned()) return p;
+    if (stopscript && unwinding()) return p;
     std::uint32_t x = t.read();
     if (up) {
       x += step;
@@ -299,7 +311,7 @@ cursor execswitch(cursor p) {
     p = evaluate(p, c);
     std::uint32_t skip = nextdword(p);
     p = c == value ? runblock(p) : jump(skip);
-    if (stopscript && abandoned()) return p;
+    if (stopscript && unwinding()) return p;
   }
 }
 
@@ -317,8 +329,16 @@ cursor runblock(cursor p) {
   for (;;) {
     betweenstatements();
     if (stopscript) [[unlikely]] {
+      if (pendingchain.block && blockdepth == topdepth) {
+        stopscript = 0;
+        chain c = pendingchain;
+        pendingchain = chain{};
+        continueat(*c.block, c.n);
+        p = codestart + codeptr;
+        continue;
+      }
       // An abandoned script keeps the stop, so that each of its blocks ends in turn.
-      if (!abandoned()) stopscript = 0;
+      if (!unwinding()) stopscript = 0;
       return p;
     }
     switch (next(p)) {
@@ -357,7 +377,13 @@ void runscript(const scriptblock& block, std::uint16_t n) {
   codeptr = block.ofs[n];
   std::uint32_t savedepoch = runningepoch;
   runningepoch = mapcodeepoch;
+  int savedtop = topdepth;
+  chain savedchain = pendingchain;  // only a hooked event can come in while one is pending
+  topdepth = blockdepth + 1;
+  pendingchain = chain{};
   execblock();
+  topdepth = savedtop;
+  pendingchain = savedchain;
   bool wasabandoned = abandoned();
   runningepoch = savedepoch;
   setcodebase(savedbase, savednumber);
@@ -379,6 +405,13 @@ void setcodebase(const scriptblock* block, std::int32_t number) {
 
 bool continueat(const scriptblock& block, std::uint16_t n) {
   if (n >= block.count || block.ofs[n] >= block.codesize) return false;
+  if (blockdepth > topdepth) {
+    // Inside a FOR or CASE body: ending only that body would go on with the loop or the
+    // next case in the chained event's code.
+    pendingchain = chain{&block, n};
+    stopscript = 1;
+    return true;
+  }
   setcodebase(&block, n);
   codeptr = block.ofs[n];
   runningepoch = mapcodeepoch;
@@ -479,6 +512,8 @@ void runhookevent(std::uint16_t n) {
 void runstartup() {
   setcodebase(&startupscripts, 0);
   codeptr = 0;
+  topdepth = blockdepth + 1;
+  pendingchain = chain{};
   execblock();
 }
 

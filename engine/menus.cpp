@@ -110,13 +110,14 @@ struct slotmenu {
     runmenufile(menufiles[static_cast<int>(mode)]);
     for (int i = 0; i < numslots; ++i) {
       slotplace& p = slotinfo[i];
-      std::optional<savegame> s = loadsavegame(slotfilename(i));
-      games[i] = s ? std::make_unique<savegame>(*s) : nullptr;
+      auto s = std::make_unique<savegame>();
+      if (!loadsavegame(slotfilename(i), *s)) s.reset();
       p.used = s ? 1 : 0;
       // A failed save is said on the slot's last line, inside the 32 rows of its
       // pictures, in place of the gold and play time of the save it kept.
       if (i == failed) printat(p.x + 90, p.y + 21, "- SAVE FAILED -");
       if (!s) {
+        games[i] = nullptr;
         printat(p.x + 100, p.y + 10, "- NOT USED -");
         continue;
       }
@@ -124,10 +125,16 @@ struct slotmenu {
       printat(p.x + 90, p.y + 11, s->leadername);
       printat(p.x + 162, p.y + 11, ("LV " + number(s->leaderlevel)).c_str());
       printat(p.x + 230, p.y + 11, (number(s->leaderhp) + "/" + number(s->leadermaxhp)).c_str());
+<<<<<<< HEAD
       if (i != failed) {
         printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
         printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
       }
+=======
+      printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
+      printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
+      games[i] = std::move(s);
+>>>>>>> engA27
       thumbnails(i, false);
     }
   }
@@ -140,7 +147,12 @@ std::string slotplaytime(unsigned hours, unsigned minutes) {
   return twodigits(hours) + ":" + twodigits(minutes);
 }
 
-void saveslotmenu(slotmode mode) {
+namespace {
+
+// The menu until it closes: the slot to load, or -1. The loaded game runs only after
+// this frame, with the menu's pictures and saves, is gone, so that a game loaded from a
+// game loaded from the menu nests no more than the small frames of the loops.
+[[gnu::noinline]] int slotmenuchoice(slotmode mode) {
   playeffect(1);
   fadeout();
   slotmenu menu;
@@ -181,8 +193,7 @@ void saveslotmenu(slotmode mode) {
         std::string file = slotfilename(sel);
         if (mode == slotmode::load && slotinfo[sel].used) {
           fadeout();
-          readsavegame(file);
-          return;
+          return sel;
         }
         if (mode == slotmode::save) {
           failed = writesavegame(file) ? -1 : sel;
@@ -195,12 +206,19 @@ void saveslotmenu(slotmode mode) {
       } else if (k & kb2) {
         fadeout();
         pendingticks = 0;
-        return;
+        return -1;
       } else {
         machine::idle();
       }
     }
   }
+}
+
+}  // namespace
+
+void saveslotmenu(slotmode mode) {
+  int load = slotmenuchoice(mode);
+  if (load >= 0) readsavegame(slotfilename(load));
 }
 
 void systemmenu() {

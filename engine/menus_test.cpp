@@ -8,13 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "bytecode/opcodes.h"
 #include "engine/headlessrun.h"
 #include "engine/fatal.h"
 #include "engine/ingamedir.h"
 #include "engine/pcx.h"
 #include "engine/savegame.h"
 #include "fixtures/gamedir.h"
+#include "fixtures/kcemit.h"
+#include "fixtures/mapfile.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/sampleworld.h"
 #include "fixtures/programrun.h"
 
 namespace kolma {
@@ -117,6 +121,49 @@ TEST(TitleMenu, LoadGameWithNoSaveReturnsToTheScript) {
   std::string out = runscript(dir, "OLDSTARTUPMENU();\nQUIT(\"back\");",
                               "200 down 80\n210 up 80\n240 down 28\n250 up 28\n400 down 56\n410 up 56\n900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
+}
+
+// Each load from the system menu plays the loaded game inside the menu that loaded it:
+// a thousand of them in one session, on a stack of 1 MB, and the game still plays.
+TEST(SlotMenu, AThousandLoadsFromTheSystemMenuInOneSession) {
+  constexpr int loads = 1000;
+  fixtures::gamedir dir("thousandloads");
+  fixtures::writeminimalgame(dir.path);
+  fixtures::writesampleworld(dir.path);
+  dir.write("SAVEGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
+  dir.write("LOADGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
+  // Event 0 counts the map loads in A, which loading keeps; the tile right of the start
+  // is a zone that fires on every step and tells the count.
+  fixtures::mapspec m = fixtures::samplemap();
+  m.musicname.clear();
+  m.infolayer[15 * m.width + 21] = 2 << 1;
+  m.zones[2] = {1, 255, 0, 0, "Meadow"};
+  fixtures::kcblock events;
+  events.script().set(0, bytecode::asginc).end();
+  events.script()
+      .when({fixtures::cond(fixtures::v(0), bytecode::cndeq, fixtures::k(loads + 1))},
+            [&] { events.call(62, fixtures::str("a thousand loads, then a step")); })
+      .call(62, fixtures::str("another count"))
+      .end();
+  m.events = fixtures::scriptfile(events);
+  dir.write("TEST.MAP", fixtures::mapfile(m));
+  dir.write("STARTUP.kc", "SCRIPT {\nFADE = 0;\nNEWGAME(\"TEST.MAP\");\nQUIT(\"back\");\n}\n");
+  ASSERT_EQ(compilekc(dir, "STARTUP"), "");
+  std::string keys;
+  auto press = [&](int tick, int code) {
+    keys += std::to_string(tick) + " down " + std::to_string(code) + "\n";
+    keys += std::to_string(tick + 3) + " up " + std::to_string(code) + "\n";
+  };
+  constexpr int esc = 1, enter = 28, alt = 56, down = 80, right = 77;
+  // Save into slot 0: system menu (Esc), Save Game, slot 0, and b2, which closes the slot
+  // menu and then the system menu.
+  press(300, esc), press(310, enter), press(320, enter), press(330, alt);
+  // Each load: system menu, down to Load Game, the slot menu, slot 0.
+  int t = 370;
+  for (int i = 0; i < loads; ++i, t += 40) press(t, esc), press(t + 8, down), press(t + 16, enter), press(t + 26, enter);
+  keys += std::to_string(t + 30) + " down " + std::to_string(right) + "\n" + std::to_string(t + 200) + " end\n";
+  std::string out = runheadless(dir, keys, {}, 1 << 20);
+  EXPECT_TRUE(outputends(out, "a thousand loads, then a step \n")) << out;
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ void runmovecommand(int slot, bool party) {
       return;
     case moveevent:
       if (party) fatal("Script spawning not supported in PartyMove.");
-      runevent(e.movearg);
+      // Figures move while a script waits (WAIT, PARTYMOVE, a text box, the timer's
+      // event): the event keeps that script's place, as a nearness trigger does.
+      runhookevent(e.movearg);
       e.movearg = 0;
       break;
     case moverestart:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/config.h"
+#include "engine/controls.h"
 #include "engine/display.h"
 #include "engine/palettefiles.h"
 #include "engine/timer.h"
@@ -49,16 +50,22 @@ constexpr std::uint32_t fadeticks = 30;
 
 // The level changes only with a tick, so each is written once and the fade then waits
 // for the next tick. A fade of 0 ticks goes straight to its end.
+// Alt+X ends the game during a fade as it does during the other waits.
 void fadeinover(std::uint32_t ticks) {
   waitclock clock;
-  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle()) scalepalette(t * 64 / ticks);
+  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle()) {
+    scalepalette(t * 64 / ticks);
+    checkaltx();
+  }
   scalepalette(63);
 }
 
 void fadeoutover(std::uint32_t ticks) {
   waitclock clock;
-  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle())
+  for (std::uint32_t t; (t = clock.elapsed()) < ticks; machine::idle()) {
     scalepalette(std::min(63u, 64 - t * 64 / ticks));
+    checkaltx();
+  }
   scalepalette(0);
 }
 

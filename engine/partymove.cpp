@@ -43,10 +43,9 @@ void partymoveupdate() {
 void partymoveroutine() {
   entityslots[0].scriptofs = codetextposition();
   grabstring(stringbuf, stringbufsize);
-  pendingticks = 0;
+  waitclock clock;  // inside the timer's event no tick is delivered: it counts the due ones
   for (;;) {
-    while (pendingticks > 0) {
-      --pendingticks;
+    while (clock.taketick()) {
       animatetiles();
       entitiestick();
       partymovespeed();
@@ -57,7 +56,7 @@ void partymoveroutine() {
     if (entityslots[0].scriptofs == 0) return;
     // The world moves only at ticks: wait for the next one instead of drawing the same
     // frame again.
-    while (pendingticks == 0) machine::idle();
+    while (!clock.tickwaiting()) machine::idle();
   }
 }
 
@@ -74,8 +73,14 @@ void entitymoveroutine() {
   std::uint32_t position = codetextposition();
   grabstring(stringbuf, stringbufsize);
   if (!e) return;
-  e->moving = 0;
-  e->movecount = 0;
+  // A step in progress ends first, so that the figure stands on the tile it holds
+  // (`locx`, `locy`) before the new walk begins; halting it between two tiles would keep
+  // it off its tile for good.
+  bool stepping = e->movecount != 0 && e->moving >= 1 && e->moving <= 4;
+  if (!stepping) {
+    e->moving = 0;
+    e->movecount = 0;
+  }
   e->speedcount = 0;
   e->delaycount = 0;
   e->movecmd = 0;

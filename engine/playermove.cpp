@@ -42,7 +42,7 @@ constexpr direction stepsinorder[] = {
 };
 
 // A cell off the map reads as obstructed.
-bool passable(const tile& at, const direction& d) { return !obstructed(at.column + d.dx, at.row + d.dy); }
+bool passable(tile at, const direction& d) { return !obstructed(at.column + d.dx, at.row + d.dy); }
 
 }  // namespace
 
@@ -87,9 +87,12 @@ void playerupdate() {
   entity& leader = entityslots[0];
   leader.speedcount = 0;
   if (leader.moving == 0) {
+    // Kept in a register: the menus below run whole games (a load from the system
+    // menu), and this frame stays under each of them.
     tile at = leadertile();
-    bool free[4];
-    for (int i = 0; i < 4; ++i) free[i] = passable(at, stepsinorder[i]);
+    unsigned free = 0;
+    for (int i = 0; i < 4; ++i)
+      if (passable(at, stepsinorder[i])) free |= 1u << i;
     readcontrols();
     if (controls.b1) activate();
     if (controls.b3) systemmenu();
@@ -101,7 +104,7 @@ void playerupdate() {
     if (controls.up) leader.facing = 1;
     for (int i = 0; i < 4; ++i) {
       const direction& d = stepsinorder[i];
-      if (!(controls.*d.held) || !free[i]) continue;
+      if (!(controls.*d.held) || !(free & (1u << i))) continue;
       if (entityat(at.column + d.dx, at.row + d.dy) != 0) continue;
       // The leader keeps the facing the controls gave it: with RIGHT and UP held it
       // faces up while it steps right.

@@ -25,13 +25,11 @@ namespace {
 
 bool terminated(const char* field, std::size_t n) { return std::memchr(field, 0, n) != nullptr; }
 
-// A party figure the engine could have left: facing, step and speed codes it knows and a
-// sheet in the sprite bank.
-bool partyfigureok(const entity& e) {
-  constexpr std::size_t bankslots = 512000 / chrslotbytes;
-  return e.facing <= 3 && e.moving <= 4 && e.speed <= 7 && e.chrindex < bankslots &&
-         (e.scriptofs == 0 || decodescriptofs(e.scriptofs));
-}
+// A party figure whose walk names a text this engine knows. Facing, step, speed and sheet
+// are taken as any byte: scripts may store any, the game plays on with them (a speed above
+// 7 stands, a facing above 3 shows the first frame) and the load gives each member its
+// own sheet again.
+bool partyfigureok(const entity& e) { return e.scriptofs == 0 || decodescriptofs(e.scriptofs).has_value(); }
 
 }  // namespace
 
@@ -62,8 +60,14 @@ std::vector<std::uint8_t> encodesavegame(const savegame& s) {
 }
 
 std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() != savegamebytes) return std::nullopt;
-  savegame s;
+  std::optional<savegame> s(std::in_place);
+  if (!decodesavegame(bytes, *s)) return std::nullopt;
+  return s;
+}
+
+bool decodesavegame(const std::vector<std::uint8_t>& bytes, savegame& s) {
+  if (bytes.size() != savegamebytes) return false;
+  s = savegame{};
   dosfile::Reader in(bytes);
   in.bytes(s.location, sizeof s.location);
   in.bytes(s.leadername, sizeof s.leadername);
@@ -89,29 +93,41 @@ std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes) {
     if (in.has(charactersize) &&
         (!terminated(reinterpret_cast<const char*>(bytes.data() + at), sizeof c.name) ||
          !terminated(reinterpret_cast<const char*>(bytes.data() + at + sizeof c.name), sizeof c.chrfile)))
-      return std::nullopt;
+      return false;
     readcharacter(in, c);
   }
-  if (in.bad || in.pos != bytes.size()) return std::nullopt;
+  if (in.bad || in.pos != bytes.size()) return false;
   if (!terminated(s.location, sizeof s.location) || !terminated(s.leadername, sizeof s.leadername) ||
       !terminated(s.mapname, sizeof s.mapname))
+<<<<<<< HEAD
     return std::nullopt;
   if (s.mapname[0] == 0 || !gamefile::inside(s.mapname)) return std::nullopt;
   if (s.numchars > maxparty || s.rostercount > rostersize) return std::nullopt;
+=======
+    return false;
+  if (s.mapname[0] == 0 || !dosfile::inside(s.mapname)) return false;
+  if (s.numchars > maxparty || s.rostercount > rostersize) return false;
+>>>>>>> engA27
   for (int i = 0; i < s.numchars; ++i) {
     if (s.partyorder[i] == 0 || s.partyorder[i] > rostersize || s.partyorder[i] > s.rostercount)
-      return std::nullopt;
-    if (!partyfigureok(s.entities[i])) return std::nullopt;
+      return false;
+    if (!partyfigureok(s.entities[i])) return false;
   }
   for (const character& c : s.roster)
-    if (c.itemcount > 24 || c.status > 1) return std::nullopt;
-  return s;
+    if (c.itemcount > 24 || c.status > 1) return false;
+  return true;
 }
 
+<<<<<<< HEAD
 std::optional<savegame> loadsavegame(const std::string& file) {
   std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
   if (!bytes) return std::nullopt;
   return decodesavegame(*bytes);
+=======
+bool loadsavegame(const std::string& file, savegame& s) {
+  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(file);
+  return bytes && decodesavegame(*bytes, s);
+>>>>>>> engA27
 }
 
 void makethumbnails(std::uint8_t (&out)[numthumbnails * thumbnailbytes]) {
@@ -161,9 +177,13 @@ bool writesavegame(const std::string& file) {
   return static_cast<bool>(dosfile::replacefile(*path, encodesavegame(*s)));
 }
 
-bool readsavegame(const std::string& file) {
-  std::optional<savegame> s = loadsavegame(file);
-  if (!s) return false;
+namespace {
+
+// The game in the file taken on, up to its map: the saved map's name, or nothing (with
+// nothing changed) when the file is refused. The record lives and dies in here.
+[[gnu::noinline]] std::optional<std::string> takesavegame(const std::string& file) {
+  auto s = std::make_unique<savegame>();
+  if (!loadsavegame(file, *s)) return std::nullopt;
   resetdisplaystate();
   numchars = 0;
   gp = s->gp;
@@ -182,7 +202,18 @@ bool readsavegame(const std::string& file) {
   targettile.set = true;
   targettile.x = static_cast<std::uint16_t>(s->entities[0].x / 16);
   targettile.y = static_cast<std::uint16_t>(s->entities[0].y / 16);
-  maploop(s->mapname);
+  return std::string(s->mapname);
+}
+
+}  // namespace
+
+// The loaded game's map loop runs inside this call, and a load from its system menu nests
+// another: the save game is gone before the game runs, so that each load keeps only the
+// loops' own small frames.
+bool readsavegame(const std::string& file) {
+  std::optional<std::string> map = takesavegame(file);
+  if (!map) return false;
+  maploop(*map);
   return true;
 }
 

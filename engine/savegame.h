@@ -44,8 +44,11 @@ std::vector<std::uint8_t> encodesavegame(const savegame& s);
 // without its NUL, a map name leading out of the game directory, or an entity record
 // whose fields no figure has.
 std::optional<savegame> decodesavegame(const std::vector<std::uint8_t>& bytes);
-// The slot file read and decoded; nothing when it cannot be opened or is refused.
-std::optional<savegame> loadsavegame(const std::string& file);
+// The same into a record of the caller's (a save game is too big for a frame that stays):
+// false when refused.
+bool decodesavegame(const std::vector<std::uint8_t>& bytes, savegame& s);
+// The slot file read and decoded into s; false when it cannot be opened or is refused.
+bool loadsavegame(const std::string& file, savegame& s);
 
 // The game as it stands now.
 void capturesavegame(savegame& s);

@@ -176,10 +176,41 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"MapNameWithoutNul", [](std::vector<std::uint8_t>& b) { std::memset(&b[2620], 'x', 13); }},
         refusal{"MapNameOutsideTheGame", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[2620], "..\\X.MAP", 9); }},
         refusal{"RosterNameWithoutNul", [](std::vector<std::uint8_t>& b) { std::memset(&b[43527], 'x', 9); }},
-        refusal{"LeaderFacingUnknown", [](std::vector<std::uint8_t>& b) { b[2633 + 4] = 9; }},
-        refusal{"MemberSheetBeyondTheBank", [](std::vector<std::uint8_t>& b) { b[2633 + 88 + 9] = 200; }},
+        refusal{"LeaderWalkInAnUnknownText", [](std::vector<std::uint8_t>& b) { dosfile::put32(&b[2633 + 52], 0x90000001); }},
         refusal{"RosterItemCountAbove24", [](std::vector<std::uint8_t>& b) { b[43527 + 125] = 25; }}),
     [](const testing::TestParamInfo<refusal>& i) { return std::string(i.param.name); });
+
+// Scripts store any byte in a figure's speed (SPEED), facing (FACE, SETFACE), step code
+// (ENTITY.MOVING) and sheet (ENTITY.CHRINDEX): a save made then is a save game.
+struct extreme {
+  const char* name;
+  int slot;
+  std::uint8_t entity::*field;
+  std::uint8_t value;
+};
+
+class SaveGameKeeps : public testing::TestWithParam<extreme> {};
+
+TEST_P(SaveGameKeeps, WhatScriptsStoreInAPartyFigure) {
+  const extreme& x = GetParam();
+  knownstate();
+  entityslots[x.slot].*x.field = x.value;
+  std::optional<savegame> s = decodesavegame(knownsave());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->entities[x.slot].*x.field, x.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, SaveGameKeeps,
+    testing::Values(extreme{"LeaderSpeed8", 0, &entity::speed, 8},
+                    extreme{"LeaderSpeed255", 0, &entity::speed, 255},
+                    extreme{"MemberSpeed100", 2, &entity::speed, 100},
+                    extreme{"LeaderFacing4", 0, &entity::facing, 4},
+                    extreme{"LeaderFacing255", 0, &entity::facing, 255},
+                    extreme{"MemberFacing9", 1, &entity::facing, 9},
+                    extreme{"LeaderMoving9", 0, &entity::moving, 9},
+                    extreme{"MemberSheet200", 1, &entity::chrindex, 200}),
+    [](const testing::TestParamInfo<extreme>& i) { return std::string(i.param.name); });
 
 TEST(SaveGame, AFailedSaveKeepsTheSlotItReplaces) {
   ingamedir game("savefail");
@@ -224,8 +255,8 @@ TEST(SaveGame, SlotLinksOutAreNotFollowed) {
   EXPECT_TRUE(loadsavegame("SAVEDAT.002"));
 }
 
-TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
-  ingamedir game("saveload");
+// The known game with its party's files in the game directory, so that it loads.
+void loadableknownstate(const ingamedir& game) {
   game.dir.write("PARTY.DAT", fixtures::partyfile({{"A.CHR", "A.CR2", "A.DAT"}, {"B.CHR", "B.CR2", "B.DAT"}, {"C.CHR", "C.CR2", "C.DAT"}}));
   for (const char* n : {"A", "B", "C"}) {
     game.dir.write(std::string(n) + ".CHR", fixtures::spritesheetfile(std::vector<fixtures::picture>(30, fixtures::picture(16, 32, 4))));
@@ -234,6 +265,11 @@ TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
   knownstate();
   std::strcpy(roster[1].chrfile, "B.CHR");
   std::strcpy(roster[2].chrfile, "C.CHR");
+}
+
+TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
+  ingamedir game("saveload");
+  loadableknownstate(game);
   ASSERT_TRUE(writesavegame("SAVEDAT.002"));
   // Everything changes before the load, and A to Z take values of their own.
   gp = 1;
@@ -265,6 +301,23 @@ TEST(SaveGame, LoadingGivesBackTheGameAndKeepsAToZ) {
   leaveflag = 0;
   // A slot that is not there loads nothing.
   EXPECT_FALSE(readsavegame("SAVEDAT.003"));
+}
+
+TEST(SaveGame, ALeaderThatCannotWalkOrFacesNoWayLoadsAsSaved) {
+  ingamedir game("saveextreme");
+  loadableknownstate(game);
+  entityslots[0].speed = 255;
+  entityslots[0].facing = 200;
+  entityslots[1].chrindex = 77;
+  ASSERT_TRUE(writesavegame("SAVEDAT.001"));
+  entityslots[0].speed = 4;
+  entityslots[0].facing = 0;
+  leaveflag = 1;
+  ASSERT_TRUE(readsavegame("SAVEDAT.001"));
+  leaveflag = 0;
+  EXPECT_EQ(entityslots[0].speed, 255);
+  EXPECT_EQ(entityslots[0].facing, 200);
+  EXPECT_EQ(entityslots[1].chrindex, 1) << "each member draws with its own sheet again";
 }
 
 }  // namespace

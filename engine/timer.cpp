@@ -21,6 +21,17 @@ std::uint32_t waitclock::elapsed() const {
   return inhook_ ? machine::dueticks() - origin_ : pendingticks;
 }
 
+bool waitclock::tickwaiting() const { return inhook_ ? elapsed() > taken_ : pendingticks != 0; }
+
+bool waitclock::taketick() {
+  if (!tickwaiting()) return false;
+  if (inhook_)
+    ++taken_;
+  else
+    --pendingticks;
+  return true;
+}
+
 namespace {
 void advanceplaytime() {
   if (++playtime.hundredths < 100) return;

@@ -33,10 +33,15 @@ class waitclock {
  public:
   waitclock();
   std::uint32_t elapsed() const;
+  // For a routine that runs the world a tick at a time (PARTYMOVE): takes one tick that
+  // has come and not been taken (from `pendingticks` outside the hook); false when none.
+  bool taketick();
+  bool tickwaiting() const;
 
  private:
   bool inhook_;
   std::uint32_t origin_;
+  std::uint32_t taken_ = 0;  // inside the hook: the ticks taken so far
 };
 
 void installtimer();  // handler on, 100 Hz

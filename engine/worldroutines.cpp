@@ -38,11 +38,6 @@ namespace {
 std::int32_t arg() { return static_cast<std::int32_t>(evalexpr()); }
 std::uint8_t lowbyte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
-// The waits that do not read the controls still let the player end the game.
-void checkaltx() {
-  if (keystate[scan::alt] && keystate[scan::x]) fatal("Exiting: ALT-X pressed.");
-}
-
 void altertile(int layer) {
   std::int32_t x = arg(), y = arg(), tile = arg(), obs = arg();
   settile(layer, x, y, static_cast<std::uint16_t>(tile));
@@ -96,6 +91,7 @@ void boxfade(bool out) {
       }
     }
     pageflip();
+    checkaltx();
     if (ticks == 0 || clock.elapsed() > ticks) break;
     // The bars move with the ticks only: the next frame waits for the next tick.
     if (clock.elapsed() == t) machine::idle();

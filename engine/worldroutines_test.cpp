@@ -11,6 +11,7 @@
 #include "engine/buffers.h"
 #include "engine/display.h"
 #include "engine/entity.h"
+#include "engine/fatal.h"
 #include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/interpreter.h"
@@ -19,6 +20,7 @@
 #include "engine/mapcells.h"
 #include "engine/mapentities.h"
 #include "engine/mapfile.h"
+#include "engine/maploop.h"
 #include "engine/mapstate.h"
 #include "engine/menus.h"
 #include "engine/palette.h"
@@ -88,6 +90,8 @@ struct world {
       ::unsetenv("KOLMA_TRACE");
     machine::configure();
     machine::open();
+    // The end of the key script ends what runs, as in the engine, instead of the tests.
+    machine::setquithandler([] { fatal("Exiting: input ended."); });
     machine::setmode(0x13);
     loadpalette();
     installkeyboard();
@@ -109,6 +113,7 @@ struct world {
     view.hookretrace = 0;
     removetimer();
     removekeyboard();
+    machine::setquithandler(nullptr);
     machine::close();
     ::unsetenv("KOLMA_INPUT");
     ::unsetenv("KOLMA_TRACE");
@@ -311,6 +316,233 @@ TEST(Earthquake, AltXEndsEvenAHugeOne) {
   b.script().call(26, args({e(3), e(2), e(-1)})).end();
   world w(b, "5 down 56\n5 down 45\n");
   EXPECT_EQ(event(1), "Exiting: ALT-X pressed.");
+}
+
+TEST(Fades, AltXEndsALongOne) {
+  struct row {
+    const char* what;
+    std::uint8_t routine;
+  };
+  const row rows[] = {{"FADEIN", 15}, {"FADEOUT", 16}, {"BOXFADEOUT", 39}, {"BOXFADEIN", 40}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kcblock b;
+    b.script().end();
+    b.script().call(r.routine, e(1000000)).end();
+    world w(b, "5 down 56\n5 down 45\n3000 end\n");
+    EXPECT_EQ(event(1), "Exiting: ALT-X pressed.");
+  }
+}
+
+TEST(ChainEvent, FromACaseOrAForBodyTheCallerEndsWithTheChainedEvent) {
+  // Event 2 counts its runs in C; event 3, which follows it in the code, must never run.
+  // After the chain nothing more of event 1 or 4 runs: neither the rest of the case or
+  // the loop nor the statements behind them.
+  kcblock b;
+  b.script().end();
+  b.script()
+      .switchon(k(1), {{k(1), [&] { b.call(23, calllist({2})).set(0, bc::asgset, k(1)); }},
+                       {k(1), [&] { b.set(0, bc::asgset, k(2)); }}})
+      .set(1, bc::asgset, k(1))
+      .end();
+  b.script().set(2, bc::asginc).end();
+  b.script().set(3, bc::asgset, k(1)).end();
+  b.script()
+      .forloop(4, k(1), k(3), true, k(1), [&] { b.call(23, calllist({2})).set(0, bc::asgset, k(1)); })
+      .set(1, bc::asgset, k(1))
+      .end();
+  b.script()
+      .forloop(4, k(1), k(2), true, k(1), [&] {
+        b.switchon(k(7), {{k(7), [&] { b.call(23, calllist({2})); }}});
+        b.set(0, bc::asgset, k(1));
+      })
+      .end();
+  for (std::uint16_t n : {1, 4, 5}) {
+    SCOPED_TRACE(n);
+    world w(b);
+    EXPECT_EQ(event(n), "");
+    EXPECT_EQ(letters[2], 1) << "the chained event ran once";
+    EXPECT_EQ(letters[0], 0);
+    EXPECT_EQ(letters[1], 0);
+    EXPECT_EQ(letters[3], 0) << "no event after the chained one ran";
+    EXPECT_EQ(stopscript, 0);
+    EXPECT_EQ(event(2), "") << "the next event runs as usual";
+    EXPECT_EQ(letters[2], 2);
+  }
+}
+
+TEST(MoveScript, AnEventOfTheCCommandKeepsTheWaitingScriptsPlace) {
+  // Event 1 (or the timer's event 3) starts figure 5 on "C2" and waits; event 2 runs
+  // meanwhile, and the waiting script then goes on with its next statement.
+  kcblock b;
+  b.script().end();
+  b.script().call(74, args({e(5), str("C2")})).call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().set(1, bc::asginc).set(2, bc::asgset, expr(num(3), {{bc::xmul, num(4)}})).end();
+  b.script().call(52, e(0)).call(74, args({e(5), str("C2")})).call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  {
+    world w(b, "3000 end\n");
+    entityslots[5].speed = 4;
+    EXPECT_EQ(event(1), "");
+    EXPECT_EQ(letters[1], 1);
+    EXPECT_EQ(letters[0], 1);
+  }
+  {
+    world w(b, "3000 end\n");
+    entityslots[5].speed = 4;
+    hooktimer = 3;
+    EXPECT_EQ(fatalmessage([] {
+                for (int i = 0; i < 200 && letters[0] == 0; ++i) machine::idle();
+              }),
+              "");
+    EXPECT_EQ(letters[1], 1);
+    EXPECT_EQ(letters[0], 1) << "the timer's event reached the statement after its WAIT";
+  }
+}
+
+TEST(PartyMove, InsideTheTimersEventItEndsAndAltXEndsIt) {
+  struct row {
+    const char* what;
+    const char* text;
+    const char* keys;
+    const char* message;
+    int a;
+  };
+  const row rows[] = {
+      {"a step right", "R1", "3000 end\n", "", 1},
+      {"Alt+X during a long walk", "R200", "5 down 56\n5 down 45\n3000 end\n", "Exiting: ALT-X pressed.", 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kcblock b;
+    b.script().end();
+    b.script().call(52, e(0)).call(73, str(r.text)).set(0, bc::asgset, k(1)).end();
+    world w(b, r.keys);
+    hooktimer = 1;
+    std::uint16_t x = entityslots[0].x;
+    EXPECT_EQ(fatalmessage([] {
+                for (int i = 0; i < 200 && letters[0] == 0; ++i) machine::idle();
+              }),
+              r.message);
+    EXPECT_EQ(letters[0], r.a);
+    if (r.a) {
+      EXPECT_EQ(entityslots[0].x, x + 16);
+    }
+  }
+}
+
+TEST(EntityMove, AFigureCaughtInAStepEndsItOnItsTile) {
+  // Figure 5 (standing at 15, 12) is four updates into a step right when a new walk
+  // takes it back left.
+  kcblock b;
+  b.script().end();
+  b.script()
+      .call(74, args({e(5), str("R1")}))
+      .call(36, e(4))
+      .call(74, args({e(5), str("L1")}))
+      .call(36, e(60))
+      .end();
+  world w(b, "3000 end\n");
+  entity& f = entityslots[5];
+  f.speed = 4;
+  ASSERT_EQ(f.locx, 15);
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(f.locx, 15);
+  EXPECT_EQ(f.x, 16 * f.locx);
+  EXPECT_EQ(f.y, 16 * f.locy);
+  EXPECT_EQ(f.moving, 0);
+}
+
+// Rules of the world as the game reaches them, each through the routine that plays it.
+TEST(WorldRules, AZoneFiresAtTheEndOfALeaderStep) {
+  kcblock b;
+  b.script().end();
+  b.script().set(0, bc::asgset, k(1)).end();
+  world w(b);
+  setinfocell(21, 15, 5 << 1);
+  maptables.zones[5] = zoneinfo{};
+  maptables.zones[5].event = 1;
+  maptables.zones[5].chance = 255;
+  entityslots[0].speed = 4;
+  keystate[scan::right] = 1;
+  EXPECT_EQ(fatalmessage([] {
+              for (int i = 0; i < 20; ++i) logictick();
+            }),
+            "");
+  EXPECT_GE(entityslots[0].locx, 21);
+  EXPECT_EQ(letters[0], 1) << "the zone's event ran when the step ended";
+}
+
+TEST(WorldRules, ANearnessEventKeepsTheWaitingScriptsPlace) {
+  kcblock b;
+  b.script().end();
+  b.script().call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().set(1, bc::asginc).set(2, bc::asgset, expr(num(6), {{bc::xmul, num(7)}})).end();
+  world w(b, "3000 end\n");
+  entity& f = entityslots[5];
+  f.movecode = 0, f.activemode = 1, f.event = 2, f.speed = 4;
+  f.locx = entityslots[0].locx + 1, f.locy = entityslots[0].locy;
+  f.x = static_cast<std::uint16_t>(16 * f.locx), f.y = static_cast<std::uint16_t>(16 * f.locy);
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(letters[1], 1);
+  EXPECT_EQ(letters[0], 1) << "WAIT went on with its next statement";
+}
+
+TEST(WorldRules, TheAutoPartyWalksEveryTick) {
+  kcblock b;
+  b.script().end();
+  b.script()
+      .call(2, args({e(5), e(15), e(1)}))  // WARP
+      .call(75)                             // AUTOON
+      .call(74, args({e(95), str("R2")}))
+      .call(36, e(60))
+      .end();
+  world w(b, "3000 end\n");
+  entityslots[0].speed = 4;
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(entityslots[95].locx, 7);
+  EXPECT_EQ(entityslots[95].x, 16 * 7);
+}
+
+TEST(WorldRules, EntityMoveEndsAChase) {
+  kcblock b;
+  b.script().end();
+  b.script().call(74, args({e(5), str("W1")})).call(36, e(20)).end();
+  world w(b, "3000 end\n");
+  entity& f = entityslots[5];
+  f.chasing = 1, f.chasedist = 100, f.chasespeed = 4, f.speed = 4;
+  EXPECT_EQ(event(1), "");
+  EXPECT_EQ(f.chasing, 0);
+  EXPECT_EQ(f.movecode, 0) << "the walk ended and no chase took over";
+}
+
+TEST(WorldRules, AnEarthquakeLastsItsTicks) {
+  kcblock b;
+  b.script().end();
+  b.script().call(26, args({e(2), e(2), e(50)})).end();
+  world w(b, "3000 end\n");
+  std::uint32_t start = machine::dueticks();
+  EXPECT_EQ(event(1), "");
+  unsigned took = machine::dueticks() - start;
+  EXPECT_GE(took, 50u);
+  EXPECT_LE(took, 52u);
+}
+
+TEST(WorldRules, PlayMusicAndWarpClearThePendingTicks) {
+  struct row {
+    const char* what;
+    std::uint8_t routine;
+    bytes arguments;
+  };
+  const row rows[] = {{"PLAYMUSIC", 11, str("NONE.MOD")}, {"WARP", 2, args({e(6), e(15), e(1)})}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kcblock b;
+    b.script().end();
+    b.script().call(72, e(40)).call(r.routine, r.arguments).end();  // DELAY leaves its ticks
+    world w(b, "3000 end\n");
+    EXPECT_EQ(event(1), "");
+    EXPECT_EQ(pendingticks, 0u);
+  }
 }
 
 TEST(Wait, ZeroShowsOneFrameAndTicksRunTheFiguresNotTheParty) {
