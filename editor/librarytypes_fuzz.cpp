@@ -71,7 +71,7 @@ struct target {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool started = install_allegro(SYSTEM_NONE, &errno, std::atexit) == 0;
   if (!started) return 0;
-  static const std::string dir = fixtures::enteredscratch("kwsplibfuzz").path;
+  static const std::string dir = fixtures::fuzzscratch("kwsplibfuzz").path;
   static const target targets[] = {{"A.BMP", bmp(false), kwsp::load_library_bmp},
                                    {"B.BMP", bmp(true), kwsp::load_library_bmp},
                                    {"C.PCX", pcx(), kwsp::load_library_pcx},

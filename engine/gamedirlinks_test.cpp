@@ -109,7 +109,7 @@ std::vector<source> sources() {
       {"PARTY.DAT", "PARTY.DAT", partyfile("A.CHR", "A.CR2", "A.DAT"), false,
        [](const std::string&) { loadroster(); }, fixed("Fatal error: PARTY.DAT not found")},
       {"a save slot", "SAVEDAT.000", saveon("TOWN.MAP"), false,
-       [](const std::string&) { needsave(loadsavegame("SAVEDAT.000").has_value()); },
+       [](const std::string&) { needsave(loadsavegame("SAVEDAT.000", *std::make_unique<savegame>())); },
        fixed("refused like an unused slot")},
       {"STARTUP.SCR", "STARTUP.SCR", bytes("old"), false,
        [](const std::string&) {

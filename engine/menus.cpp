@@ -125,16 +125,11 @@ struct slotmenu {
       printat(p.x + 90, p.y + 11, s->leadername);
       printat(p.x + 162, p.y + 11, ("LV " + number(s->leaderlevel)).c_str());
       printat(p.x + 230, p.y + 11, (number(s->leaderhp) + "/" + number(s->leadermaxhp)).c_str());
-<<<<<<< HEAD
       if (i != failed) {
         printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
         printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
       }
-=======
-      printat(p.x + 90, p.y + 21, (number(s->gp) + " G").c_str());
-      printat(p.x + 162, p.y + 21, slotplaytime(s->hours, s->minutes).c_str());
       games[i] = std::move(s);
->>>>>>> engA27
       thumbnails(i, false);
     }
   }

@@ -99,15 +99,9 @@ bool decodesavegame(const std::vector<std::uint8_t>& bytes, savegame& s) {
   if (in.bad || in.pos != bytes.size()) return false;
   if (!terminated(s.location, sizeof s.location) || !terminated(s.leadername, sizeof s.leadername) ||
       !terminated(s.mapname, sizeof s.mapname))
-<<<<<<< HEAD
-    return std::nullopt;
-  if (s.mapname[0] == 0 || !gamefile::inside(s.mapname)) return std::nullopt;
-  if (s.numchars > maxparty || s.rostercount > rostersize) return std::nullopt;
-=======
     return false;
-  if (s.mapname[0] == 0 || !dosfile::inside(s.mapname)) return false;
+  if (s.mapname[0] == 0 || !gamefile::inside(s.mapname)) return false;
   if (s.numchars > maxparty || s.rostercount > rostersize) return false;
->>>>>>> engA27
   for (int i = 0; i < s.numchars; ++i) {
     if (s.partyorder[i] == 0 || s.partyorder[i] > rostersize || s.partyorder[i] > s.rostercount)
       return false;
@@ -118,16 +112,9 @@ bool decodesavegame(const std::vector<std::uint8_t>& bytes, savegame& s) {
   return true;
 }
 
-<<<<<<< HEAD
-std::optional<savegame> loadsavegame(const std::string& file) {
-  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
-  if (!bytes) return std::nullopt;
-  return decodesavegame(*bytes);
-=======
 bool loadsavegame(const std::string& file, savegame& s) {
-  std::optional<std::vector<std::uint8_t>> bytes = dosfile::readall(file);
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
   return bytes && decodesavegame(*bytes, s);
->>>>>>> engA27
 }
 
 void makethumbnails(std::uint8_t (&out)[numthumbnails * thumbnailbytes]) {

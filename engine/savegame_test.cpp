@@ -245,14 +245,14 @@ TEST(SaveGame, SlotLinksOutAreNotFollowed) {
   ASSERT_TRUE(writesavegame("SAVEDAT.001"));
   std::filesystem::rename(game.dir.file("SAVEDAT.001"), away.file("SAVE"));
   std::filesystem::create_symlink(away.file("SAVE"), game.dir.file("SAVEDAT.001"));
-  EXPECT_FALSE(loadsavegame("SAVEDAT.001"));
+  EXPECT_FALSE(loadsavegame("SAVEDAT.001", *std::make_unique<savegame>()));
 
   game.dir.write("SLOTS/TWO", std::string("old"));
   std::filesystem::create_symlink("SLOTS/TWO", game.dir.file("SAVEDAT.002"));
   ASSERT_TRUE(writesavegame("SAVEDAT.002"));
   EXPECT_TRUE(std::filesystem::is_symlink(game.dir.file("SAVEDAT.002")));
   EXPECT_EQ(std::filesystem::file_size(game.dir.file("SLOTS/TWO")), 48807u);
-  EXPECT_TRUE(loadsavegame("SAVEDAT.002"));
+  EXPECT_TRUE(loadsavegame("SAVEDAT.002", *std::make_unique<savegame>()));
 }
 
 // The known game with its party's files in the game directory, so that it loads.
