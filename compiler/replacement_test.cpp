@@ -155,3 +155,21 @@ TEST(KccReplacement, AQuietErrorThatCannotReachErrorTxtIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real program under a file-size limit, started with the limit's signal at its default
+// as a user's shell leaves it: a write past the limit is a failed write with its reason, never
+// the signal ending kcc in the middle of a file.
+TEST(KccReplacement, AWritePastTheFileSizeLimitIsAFailedWrite) {
+  fixtures::gamedir dir("kccfsize");
+  dir.write("effects.kc", "SCRIPT { A = 1; }\n" + std::string(4000, ' ') + "\n");
+  auto r = runkcc(dir.path, {"effects"}, false, 1024);  // room for what it prints
+  EXPECT_EQ(r.status, 255) << r.out;
+  const std::string message = "error: Could not write the temporary file $$TMEP$$.MA_ (File too large). (1) \n";
+  ASSERT_GE(r.out.size(), message.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+  EXPECT_FALSE(fs::exists(dir.file("EFFECTS.KCS")));
+}
+
+}  // namespace

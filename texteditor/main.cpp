@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "dosfile/replace.h"
 #include "textscreen/cursesterm.h"
 #include "texteditor/editor.h"
 #include "texteditor/mainloop.h"
@@ -11,6 +12,8 @@
 extern char** environ;
 
 int main(int argc, char** argv) {
+  // A write past the user's file-size limit fails with its reason instead of ending the program.
+  dosfile::ignorefilesizesignal();
   auto ed = std::make_unique<tavlo::Editor>();
   for (int i = 1; i < argc; ++i) {
     if (i > 1) ed->commandTail += ' ';

@@ -3,6 +3,11 @@
 
 #include <iostream>
 
+#include "dosfile/replace.h"
 #include "tools/statgen.h"
 
-int main() { return tools::runstatgen(std::cin, std::cout, std::cerr, ::isatty(0) == 1); }
+int main() {
+  // A write past the user's file-size limit fails with its reason instead of ending the program.
+  dosfile::ignorefilesizesignal();
+  return tools::runstatgen(std::cin, std::cout, std::cerr, ::isatty(0) == 1);
+}
