@@ -61,6 +61,14 @@ u8 NormalizeName(const char* text, std::string& name, std::string& directory, in
 }
 
 int ResolveName(Editor& ed, std::string& name) {
+  // A blank ends a name: when more was typed, the user is told which name is taken.
+  {
+    std::vector<char> copy(name.begin(), name.end());
+    copy.push_back(0);
+    char* cursor = copy.data();
+    const char* first = NextToken(cursor);
+    if (first && NextToken(cursor)) ErrorBox(ed, (std::string("Name taken: ") + first).c_str());
+  }
   std::string full, directory;
   int error = 0;
   if (!NormalizeName(name.c_str(), full, directory, error)) return 1;
