@@ -41,7 +41,7 @@ u8 NormalizeName(const char* text, std::string& name, std::string& directory, in
   path.push_back(0);
   NormalisePath(path.data());
   name = path.data();
-  if (name.empty()) name = "/";
+  if (name.empty()) name.assign(1, '/');  // (a literal here trips a false -Wrestrict in GCC 12 at -O3)
   if (name.back() != '/' && endsInDots) name += '/';
   if (name.back() == '/') name += '*';
   if (name.size() > MaxNameLength) return 0;
@@ -107,7 +107,7 @@ u8 DirectoryPicker(Editor& ed, std::string pattern, std::string& name) {
       if (e.name == "..") {
         std::string up = directory.substr(0, directory.size() - 1);
         next = DirName(up);
-        if (next.empty()) next = "/";
+        if (next.empty()) next.assign(1, '/');
       } else {
         next = directory + e.name + "/";
       }

@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "texteditor/block.h"
@@ -234,9 +236,11 @@ s16 PrintText(Editor& ed, bool blockOnly) {
     GotoLineNo(ed, n);
     for (int i = 0; i < ed.set.PrintLeftMargin; ++i) PrintByte(ed, p, ' ');
     if (ed.set.PrintLineNumbers) {
-      char number[16];
-      std::snprintf(number, sizeof number, "%*u ", width, static_cast<unsigned>(n));
-      for (const char* c = number; *c; ++c) PrintByte(ed, p, static_cast<u8>(*c));
+      // Right-aligned in the width of the range's last number, then a blank.
+      std::string number = std::to_string(n);
+      number.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(number.size()))), ' ');
+      number += ' ';
+      for (char c : number) PrintByte(ed, p, static_cast<u8>(c));
     }
     int from = 1, to = ed.line.length;
     if (blockOnly) BlockColumnsOnLine(ed, n, ed.line.length, from, to);
