@@ -29,6 +29,12 @@ const char* NotRegularReason(unsigned mode) {
   return "Not a regular file";
 }
 
+std::string OpenErrorText(int error, const std::string& kind) {
+  if (error == ENOTSUP && !kind.empty()) return "Open error. (" + kind + ")";
+  if (error) return std::string("Open error. (") + std::strerror(error) + ")";
+  return "Open error.";
+}
+
 int DosOpenRegular(const char* name, char mode, int& handle, std::string& reason) {
   char m = static_cast<char>(mode | 0x20);
   int flags = m == 'w' ? (O_WRONLY | O_CREAT | O_TRUNC) : m == 'r' ? O_RDONLY : (O_RDWR | O_APPEND);

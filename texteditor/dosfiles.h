@@ -20,6 +20,9 @@ int DosOpen(const char* name, char mode, int& handle);
 int DosOpenRegular(const char* name, char mode, int& handle, std::string& reason);
 // What a name that is not a plain file is: "Is a directory", "Is a named pipe", ...
 const char* NotRegularReason(unsigned mode);
+// "Open error." followed by its reason: the kind of a name that is not a plain file
+// (ENOTSUP from DosOpenRegular), else the system's text of the error.
+std::string OpenErrorText(int error, const std::string& kind = "");
 int DosRead(int handle, u8* buffer, std::size_t count, std::size_t& done);
 // Writes through the editor's write seam (tests make a disk fill up with it).
 int DosWrite(Editor& ed, int handle, const u8* buffer, std::size_t count, std::size_t& done);

@@ -357,8 +357,12 @@ s16 UnKill(Editor& ed) {
     StepNext(ed);
     LoadLine(ed);
   } else {
+    // The restored line takes the cursor's row and the lines below it move down: the
+    // window keeps its first line.
+    u16 row = ed.files.cur.cursorRow;
     if (!InsertLineBefore(ed, n, text.data())) return 0;
     LineUp(ed);
+    ed.files.cur.cursorRow = row;
   }
   kill = readFileRecord(ed, killPtr);
   FarPtr newest = kill.curNode;

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "texteditor/editorrun.h"
+#include "texteditor/farheap.h"
 #include "texteditor/files.h"
 #include "texteditor/filetestfixture.h"
 #include "texteditor/linestore.h"
+#include "texteditor/menus.h"
 #include "texteditor/savefile.h"
 #include "texteditor/windows.h"
 
@@ -220,6 +222,108 @@ std::vector<Fault> faults() {
          FarHeap heap;
          HeapInit(heap, dos, 0x1000);
          return heap.size == 0xFFFF - 0x1000 ? std::string() : "heap " + std::to_string(heap.size);
+       }},
+      {"13 a ReadBlock that is refused changes nothing",
+       [] {
+         ScratchDir dir("fault13");
+         std::string fifo = dir.file("pipe");
+         if (mkfifo(fifo.c_str(), 0600) != 0) return std::string("no named pipe");
+         FileEditor t;
+         t.openAt("notes", {"one two"}, 1, 4);
+         t.answer(fifo);
+         t.answer("/dev/null");
+         EXPECT_EQ(Dispatch(t.ed, 80), 0);
+         if (!t.showed("Open error. (Is a named pipe)") || !t.showed("Open error. (Is a device)"))
+           return std::string("no reason shown");
+         if (t.ed.files.cur.modified) return std::string("counted as a change");
+         return expectEqual(lines(t), "[one two]");
+       }},
+      {"14 printing to a disk file replaces it whole, or leaves it",
+       [] {
+         ScratchDir dir("fault14");
+         dir.write("out.prn", "old print\r\n");
+         std::string fifo = dir.file("pipe");
+         if (mkfifo(fifo.c_str(), 0600) != 0) return std::string("no named pipe");
+         FileEditor t;
+         t.open("notes", {"text"});
+         t.ed.set.PrintDeviceKind = 5;
+         std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", dir.file("out.prn").c_str());
+         t.ed.fileio.writeHook = [](int, const void*, unsigned long) -> long { return 0; };  // a full disk
+         if (Dispatch(t.ed, 96) != 0 || !t.showed("Disk full.")) return std::string("a full disk not told");
+         t.ed.fileio.writeHook = nullptr;
+         if (dir.read("out.prn") != "old print\r\n") return std::string("the old file was lost");
+         if (dir.names() != std::vector<std::string>{"out.prn", "pipe"}) return std::string("a file was left behind");
+         std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", fifo.c_str());
+         if (Dispatch(t.ed, 96) != 0 || !t.showed("Print device error. (Is a named pipe)"))
+           return std::string("the named pipe not refused with its reason");
+         std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", dir.file("out.prn").c_str());
+         if (Dispatch(t.ed, 96) != 1) return std::string("not printed");
+         return expectEqual(dir.read("out.prn"), "     text\r\n\f");
+       }},
+      {"15 a name that cannot be opened is given with the reason",
+       [] {
+         FileEditor t;
+         char dev[] = "/dev/zero";
+         LoadFileList(t.ed, dev, 0x81);
+         if (!t.showed("Open error. (Is a device)")) return std::string("no reason for a device");
+         ScratchDir dir("fault15");
+         dir.write("secret.txt", "secret\r\n");
+         std::string name = dir.file("secret.txt");
+         chmod(name.c_str(), 0600);
+         if (geteuid() != 0) chmod(name.c_str(), 0);
+         return asAnotherUser(
+             [&] {
+               FileEditor u;
+               u.open("notes", {"x"});
+               return LoadTextFile(u.ed, name.c_str()) == -2 && u.showed("Open error. (Permission denied)");
+             },
+             "no reason for a file that may not be read");
+       }},
+      {"16 a name with blanks where one name is expected says which name is taken",
+       [] {
+         ScratchDir dir("fault16");
+         FileEditor t;
+         t.open("notes", {"text"});
+         t.answer(dir.file("my") + " file;$(id).txt");
+         if (Dispatch(t.ed, 83) != 1) return std::string("not written");
+         if (!t.showed("Name taken: " + dir.file("my"))) return std::string("not told");
+         return dir.names() == std::vector<std::string>{"my"} ? std::string() : std::string("another name written");
+       }},
+      {"17 UnKill keeps the window where it was",
+       [] {
+         TestEditor t;
+         std::vector<std::string> text;
+         for (int i = 1; i <= 40; ++i) text.push_back("line " + std::to_string(i));
+         t.openAt("notes", text, 1, 1);
+         GotoLineNo(t.ed, 10);
+         SetCursorRow(t.ed, 10);
+         u16 row = t.ed.files.cur.cursorRow;
+         for (int i = 0; i < 3; ++i) {
+           Dispatch(t.ed, 34);
+           Dispatch(t.ed, 46);
+         }
+         if (t.ed.files.cur.lineNo != 10) return "line " + std::to_string(t.ed.files.cur.lineNo);
+         return t.ed.files.cur.cursorRow == row ? std::string() : "row " + std::to_string(t.ed.files.cur.cursorRow);
+       }},
+      {"18 -L, -E and -N that cannot be taken say so",
+       [] {
+         FileEditor t;
+         char list[] = "-L/no/such.mac -E/no/such.scr -Nten";
+         LoadFileList(t.ed, list, 0x81);
+         if (!t.showed("Open error. (No such file or directory): /no/such.mac")) return std::string("-L not named");
+         if (!t.showed("Open error. (No such file or directory): /no/such.scr")) return std::string("-E not named");
+         return t.showed("Bad line number: -Nten") ? std::string() : std::string("-N silent");
+       }},
+      {"19 a question is shown before a key answers it, also without memory for its box",
+       [] {
+         FileEditor t;
+         t.open("notes", {"text"});
+         while (FarAlloc(t.ed.heap, 16)) {
+         }
+         t.answers.push_back(textscreen::typedCharWord('n'));
+         int answer = AskYesNo(t.ed, "Lose changes?");
+         if (!t.showed("Lose changes? (Yes/No/Cancel)")) return std::string("not shown");
+         return answer == 2 ? std::string() : "answer " + std::to_string(answer);
        }},
   };
 }

@@ -41,7 +41,7 @@ u8 NormalizeName(const char* text, std::string& name, std::string& directory, in
   path.push_back(0);
   NormalisePath(path.data());
   name = path.data();
-  if (name.empty()) name = "/";
+  if (name.empty()) name.assign(1, '/');  // (a literal here trips a false -Wrestrict in GCC 12 at -O3)
   if (name.back() != '/' && endsInDots) name += '/';
   if (name.back() == '/') name += '*';
   if (name.size() > MaxNameLength) return 0;
@@ -61,6 +61,14 @@ u8 NormalizeName(const char* text, std::string& name, std::string& directory, in
 }
 
 int ResolveName(Editor& ed, std::string& name) {
+  // A blank ends a name: when more was typed, the user is told which name is taken.
+  {
+    std::vector<char> copy(name.begin(), name.end());
+    copy.push_back(0);
+    char* cursor = copy.data();
+    const char* first = NextToken(cursor);
+    if (first && NextToken(cursor)) ErrorBox(ed, (std::string("Name taken: ") + first).c_str());
+  }
   std::string full, directory;
   int error = 0;
   if (!NormalizeName(name.c_str(), full, directory, error)) return 1;
@@ -99,7 +107,7 @@ u8 DirectoryPicker(Editor& ed, std::string pattern, std::string& name) {
       if (e.name == "..") {
         std::string up = directory.substr(0, directory.size() - 1);
         next = DirName(up);
-        if (next.empty()) next = "/";
+        if (next.empty()) next.assign(1, '/');
       } else {
         next = directory + e.name + "/";
       }

@@ -18,7 +18,8 @@ constexpr std::size_t MaxNameLength = 79;
 // system refused to look at it (error: its error number, or 0).
 u8 NormalizeName(const char* text, std::string& name, std::string& directory, int& error);
 // 0 the file exists (name becomes its full name, or the file picked), 1 not found or no
-// valid name (name stays as typed), 2 nothing was picked.
+// valid name (name stays as typed), 2 nothing was picked. Only the first word is a name:
+// when more was typed an error box says which name is taken.
 int ResolveName(Editor& ed, std::string& name);
 // Lists the directory of the pattern to choose a file or walk into directories; 1 when a
 // file was chosen (its full name in name).

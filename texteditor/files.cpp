@@ -97,7 +97,11 @@ int openNamed(Editor& ed, const char* word, u8 wildcardMode, char* first) {
   // file that might appear there meanwhile.
   int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    ErrorBox(ed, "Open error.");
+    // A name that is there but no plain file (a device, a pipe, a directory) says what it is.
+    int e = errno;
+    struct stat st {};
+    bool there = stat(name.c_str(), &st) == 0;
+    ErrorBox(ed, there ? OpenErrorText(ENOTSUP, NotRegularReason(st.st_mode)).c_str() : OpenErrorText(e).c_str());
     return 0;
   }
   close(fd);
@@ -128,7 +132,12 @@ int LoadFileList(Editor& ed, char* text, u8 flags) {
     if (len > 2 && word[0] == '-') {
       char option = static_cast<char>(word[1] & ~0x20);
       if (option == 'N') {
-        long n = std::strtol(word + 2, nullptr, 10);
+        char* end = nullptr;
+        long n = std::strtol(word + 2, &end, 10);
+        if (end == word + 2 || *end || n < 1) {
+          ErrorBox(ed, (std::string("Bad line number: ") + word).c_str());
+          continue;
+        }
         ed.fileio.gotoLine = static_cast<u16>(std::clamp<long>(n, 0, 0xFFFF));
         continue;
       }
@@ -234,7 +243,7 @@ int LoadTextFile(Editor& ed, const char* name) {
   std::string kind;
   // Only plain files: opening or reading a device or a pipe could wait for ever.
   if (int e = DosOpenRegular(name, 'r', fd, kind); e != 0) {
-    ErrorBox(ed, e == ENOTSUP ? (std::string("Open error. (") + kind + ")").c_str() : "Open error.");
+    ErrorBox(ed, OpenErrorText(e, kind).c_str());
     return -2;
   }
   ShowMessage(ed, "Loading...");
@@ -344,6 +353,16 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool IsOpenFile(Editor& ed, const std::string& name) {
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    if (r.type == TypeFile && (name == r.name || sameFile(name, r.name))) return true;
+    p = r.next;
+  }
+  return false;
+}
+
 s16 ChangeFilename(Editor& ed) {
   for (;;) {
     char answer[80];
@@ -389,6 +408,14 @@ s16 ReadBlock(Editor& ed) {
       continue;
     }
     if (r == 2) continue;
+    // A name that cannot be read is refused before the cursor line is split for it.
+    int probe = -1;
+    std::string kind;
+    if (int e = DosOpenRegular(name.c_str(), 'r', probe, kind); e != 0) {
+      ErrorBox(ed, OpenErrorText(e, kind).c_str());
+      continue;
+    }
+    DosClose(probe);
     FileRecord& f = ed.files.cur;
     if (!EnsureLine(ed) || !SplitLine(ed) || !FlushLine(ed)) return 0;
     u16 line = f.lineNo, row = f.cursorRow, before = f.lineCount;

@@ -2,6 +2,8 @@
 // the file commands.
 #pragma once
 
+#include <string>
+
 #include "texteditor/editor.h"
 
 namespace tavlo {
@@ -13,6 +15,9 @@ int ActivateFile(Editor& ed);
 int ActivateByName(Editor& ed, const char* name);
 // Reads a text file into the current file behind the cursor line.
 int LoadTextFile(Editor& ed, const char* name);
+// Whether a file open in the editor is this file on the disk (by its name or another
+// spelling of it, a link included).
+bool IsOpenFile(Editor& ed, const std::string& name);
 
 s16 EditFile(Editor& ed);
 s16 NextFile(Editor& ed);

@@ -8,6 +8,7 @@
 
 #include "texteditor/dosfiles.h"
 #include "texteditor/filenames.h"
+#include "texteditor/files.h"
 #include "texteditor/keytables.h"
 #include "texteditor/macros.h"
 #include "texteditor/menus.h"
@@ -42,10 +43,12 @@ int readHeader(Editor& ed, int fd) {
 
 // Reads up to room bytes behind a good header; −1 when the header or the read failed
 // (after its message), else the count read.
-long readBody(Editor& ed, const char* name, u8* buffer, std::size_t room, bool quietOpen) {
+long readBody(Editor& ed, const char* name, u8* buffer, std::size_t room) {
   int fd = -1;
-  if (DosOpen(name, 'r', fd) != 0) {
-    if (!quietOpen) ErrorBox(ed, "Open error.");
+  std::string kind;
+  // Only a plain file: a named pipe would wait for ever, a device never ends.
+  if (int e = DosOpenRegular(name, 'r', fd, kind); e != 0) {
+    ErrorBoxNaming(ed, OpenErrorText(e, kind), name);
     return -1;
   }
   long result = -1;
@@ -90,9 +93,8 @@ bool MacroDataSound(const u8* data, std::size_t length, std::size_t& used) {
 }
 
 s16 ReadMacroFile(Editor& ed, const char* name) {
-  ClearMacros(ed);
   std::array<u8, MacroTableSize> data;
-  long got = readBody(ed, name, data.data(), data.size(), false);
+  long got = readBody(ed, name, data.data(), data.size());
   if (got <= 0) return 0;
   if (MacroTableSize - got < 2) {
     ErrorBox(ed, "Invalid macro filesize.");
@@ -103,6 +105,8 @@ s16 ReadMacroFile(Editor& ed, const char* name) {
     ErrorBox(ed, BadMacro);
     return 0;
   }
+  // Only a file that is taken empties the table: a refused one leaves the macros as they were.
+  ClearMacros(ed);
   MacroState& m = ed.macros;
   std::memcpy(m.UserMacros.data(), data.data(), used);
   m.MacroFree = static_cast<u16>(MacroTableSize - used);
@@ -118,7 +122,7 @@ s16 ReadMacroFile(Editor& ed, const char* name) {
 
 s16 ReadScrapFile(Editor& ed, const char* name) {
   std::array<u8, MacroEntryHeader + RecordLimit> data;
-  long got = readBody(ed, name, data.data(), data.size(), true);
+  long got = readBody(ed, name, data.data(), data.size());
   if (got <= 0) return 0;
   auto n = static_cast<std::size_t>(got);
   std::size_t length = n >= MacroEntryHeader ? get16(data.data()) : 0;
@@ -155,6 +159,12 @@ s16 MacroWrite(Editor& ed) {
     std::string name;
     int r = askMacroFile(ed, "Macro file to write:", name);
     if (r < 0) return 0;
+    // The prompt offers the edited file's own name: macro code written over a file open
+    // here would take its text from the disk behind a buffer that counts as unchanged.
+    if (r == 0 && IsOpenFile(ed, name)) {
+      ErrorBox(ed, "Filename already used.");
+      continue;
+    }
     if (r == 0 && AskYesNo(ed, "Overlay existing file?") != 1) continue;
     std::size_t used = MacroTableSize - m.MacroFree;
     auto write = [&](int fd) -> u8 {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "texteditor/files.h"
 #include "texteditor/filetestfixture.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/macrofile.h"
@@ -350,20 +352,53 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
       {"jump into an operand", Header + good + bytes(macroEntry(0x45, {158, 3, 0, 40, 'a'})), bad},
   };
   ScratchDir dir("macrobad");
+  // The macros of the session are kept whatever the file that is refused.
+  const std::vector<u8> recorded = macroEntry(0x85, {40, 'k'});
   for (const Case& c : cases) {
     dir.write("bad.mac", c.bytes);
     MacroEditor t;
+    t.setMacros({{0x85, {40, 'k'}}});
     std::array<u8, 305> keys = t.ed.keys.KeyTable;
     t.seen.clear();
     EXPECT_EQ(ReadMacroFile(t.ed, dir.file("bad.mac").c_str()), 0) << c.what;
-    EXPECT_EQ(t.ed.macros.MacroFree, 4096) << c.what;
+    EXPECT_EQ(t.table(), recorded) << c.what;
     EXPECT_EQ(t.ed.keys.KeyTable, keys) << c.what << ": no binding is taken";
     if (c.message) EXPECT_TRUE(t.showed(c.message)) << c.what;
     else EXPECT_TRUE(t.seen.empty()) << c.what;
   }
   MacroEditor t;
+  t.setMacros({{0x85, {40, 'k'}}});
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("missing.mac").c_str()), 0);
   EXPECT_TRUE(t.showed("Open error."));
+  EXPECT_EQ(t.table(), recorded);
+}
+
+TEST(MacroFile, ATakenFileReplacesTheSessionsMacros) {
+  ScratchDir dir("macroreplace");
+  dir.write("one.mac", Header + bytes(macroEntry(0x44, {40, 'a'})));
+  MacroEditor t;
+  t.setMacros({{0x85, {40, 'k'}}});
+  EXPECT_EQ(ReadMacroFile(t.ed, dir.file("one.mac").c_str()), 1);
+  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a'}));
+}
+
+TEST(MacroFile, NeverWrittenOverAFileOpenInTheEditor) {
+  ScratchDir dir("macroopen");
+  dir.write("notes.txt", "my text\n");
+  dir.write("other.mac", "old");
+  MacroEditor t;
+  char list[200];
+  std::snprintf(list, sizeof list, "%s", dir.file("notes.txt").c_str());
+  ASSERT_EQ(LoadFileList(t.ed, list, 1), 0);
+  t.setMacros({{0x85, {40, 'k'}}});
+  t.answer(dir.file("notes.txt"));  // the preset answer, taken as it is
+  t.answer(dir.file("./notes.txt"));  // another spelling of it
+  t.answer(dir.file("other.mac"));
+  t.answers.push_back(LetterY);
+  EXPECT_EQ(MacroWrite(t.ed), 1);
+  EXPECT_TRUE(t.showed("Filename already used."));
+  EXPECT_EQ(dir.read("notes.txt"), "my text\n");
+  EXPECT_EQ(dir.read("other.mac"), Header + bytes(macroEntry(0x85, {40, 'k'})));
 }
 
 TEST(MacroFile, AnEndMarkEndsTheTable) {
@@ -394,7 +429,8 @@ TEST(MacroFile, TheScrapFileOfDashE) {
   }
   MacroEditor t;
   EXPECT_EQ(ReadScrapFile(t.ed, dir.file("missing.mac").c_str()), 0);
-  EXPECT_TRUE(t.seen.empty()) << "a file that cannot be opened is passed over";
+  EXPECT_TRUE(t.showed("Open error. (No such file or directory): ...") && t.showed("/missing.mac - Press <Esc>"))
+      << "a file that cannot be opened is named, with the reason";
 }
 
 }  // namespace

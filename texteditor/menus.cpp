@@ -222,7 +222,27 @@ int RunMenu(Editor& ed, MenuRecord& r) {
   if (inner < 2 || height < 1) return OutOfMemory(ed);
   bool titled = r.title != nullptr;
   u8 before = ed.screen.out.attr;
-  if (!OpenPopup(ed, left, top, right, bottom, titled ? 2 : 5, titled ? r.title : "")) return OutOfMemory(ed);
+  if (!OpenPopup(ed, left, top, right, bottom, titled ? 2 : 5, titled ? r.title : "")) {
+    // A question is never answered unseen: without memory for its box it is asked on the
+    // message line, its items after it, and answered by their hot letters.
+    if (!titled || !r.hotLetters) return OutOfMemory(ed);
+    std::string question = r.title;
+    for (int i = 0; i < count; ++i) {
+      const ItemView& v = items[static_cast<std::size_t>(i)];
+      if (v.length > 0) question += (i ? "/" : " (") + std::string(reinterpret_cast<const char*>(v.text), static_cast<std::size_t>(v.length));
+    }
+    question += ")";
+    ShowMessage(ed, question.c_str());
+    for (;;) {
+      u8 c = menuCommand(ed);
+      if (c == 118) return 0;
+      if (c == 44) return r.selection = static_cast<u16>(std::clamp<int>(r.selection, 1, count)), r.selection;
+      if (c != 40) continue;
+      u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
+      for (int i = 0; r.hotLetters[i] && i < count; ++i)
+        if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') return r.selection = static_cast<u16>(i + 1), i + 1;
+    }
+  }
   if (titled) SetCursorShape(ed, 0);
   auto separator = [&](int i) { return items[static_cast<std::size_t>(i - 1)].length < 0; };
   // One step of `delta` items, bounded at the ends or wrapping; a step that lands on a

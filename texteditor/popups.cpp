@@ -175,6 +175,14 @@ s16 ErrorBox(Editor& ed, const char* text) {
   return 0;
 }
 
+s16 ErrorBoxNaming(Editor& ed, const std::string& text, const std::string& name) {
+  // The box holds the text, " - Press <Esc>" and its frame within the screen's width.
+  int room = static_cast<int>(ed.screen.info.columns) - 3 - 14 - static_cast<int>(text.size()) - 2;
+  std::string shown = name;
+  if (room < static_cast<int>(shown.size())) shown = room > 3 ? "..." + shown.substr(shown.size() - (room - 3)) : "";
+  return ErrorBox(ed, (shown.empty() ? text : text + ": " + shown).c_str());
+}
+
 s16 OutOfMemory(Editor& ed) { return ErrorBox(ed, "Out of memory"); }
 
 const char* JoinStrings(Editor& ed, std::initializer_list<const char*> texts) {

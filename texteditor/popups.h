@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "texteditor/editor.h"
 
@@ -27,6 +28,9 @@ void PlaceCursor(Editor& ed, int column, int row);
 void ShowMessage(Editor& ed, const char* text);
 // Shows text until Esc is pressed; always 0, so that a failing handler can return it.
 s16 ErrorBox(Editor& ed, const char* text);
+// ErrorBox of "text: name", the name cut at its front ("...") so that the box fits on
+// the screen with the whole text and the name's end.
+s16 ErrorBoxNaming(Editor& ed, const std::string& text, const std::string& name);
 s16 OutOfMemory(Editor& ed);
 // The texts one after the other in the one join buffer (cut to its 79 characters).
 const char* JoinStrings(Editor& ed, std::initializer_list<const char*> texts);

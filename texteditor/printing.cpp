@@ -1,16 +1,20 @@
 // print All, print Block, send Formfeed, the print value prompts and toggles, and
 // SetPrintDevice. A printer is the print command, run directly (never through a shell)
-// with the text on its standard input, or a device path; "disk File..." writes a file.
+// with the text on its standard input, or a device path; "disk File..." replaces a file
+// as a save does.
 #include "texteditor/printing.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "texteditor/block.h"
@@ -58,7 +62,8 @@ bool writeAll(int handle, const std::string& bytes) {
 }
 
 void flush(Editor& ed, Printer& p) {
-  if (p.error || p.out.empty()) return;
+  // A print file gets its whole text at the end, as a save does.
+  if (p.error || p.out.empty() || !p.fileName.empty()) return;
   if (!writeAll(p.handle, p.out)) {
     p.error = 1;
     ErrorBox(ed, "Printer error.");
@@ -111,7 +116,17 @@ u8 OpenPrinter(Editor& ed, Printer& p) {
   int choice = ed.set.PrintDeviceKind;
   bool opened = false;
   if (choice == FileChoice) {
-    opened = DosOpen(ed.set.PrintDevice, 'w', p.handle) == 0;
+    // Written at the end through a new file that takes the old one's place; a name that
+    // is no plain file (a named pipe would wait for ever) is refused here with what it is.
+    struct stat st {};
+    if (stat(ed.set.PrintDevice, &st) == 0 && !S_ISREG(st.st_mode)) {
+      p.handle = -1;
+      p.error = 1;
+      ErrorBoxNaming(ed, std::string("Print device error. (") + NotRegularReason(st.st_mode) + ")", ed.set.PrintDevice);
+      return 0;
+    }
+    p.fileName = ed.set.PrintDevice[0] ? ed.set.PrintDevice : "";
+    opened = !p.fileName.empty();
   } else if (choice >= 1 && choice <= 4) {
     const char* path = ed.set.PrinterPaths[choice - 1];
     if (path[0]) {
@@ -154,6 +169,19 @@ void NewPage(Editor& ed, Printer& p, int top) {
 }
 
 u8 ClosePrinter(Editor& ed, Printer& p) {
+  if (!p.fileName.empty() && !p.error) {
+    auto write = [&](int fd) -> u8 {
+      std::size_t done = 0;
+      int e = DosWrite(ed, fd, reinterpret_cast<const u8*>(p.out.data()), p.out.size(), done);
+      if (e == 0 && done == p.out.size()) return 1;
+      bool full = e == 0 || e == ENOSPC || e == EDQUOT || e == EFBIG;
+      ErrorBoxNaming(ed, full ? std::string("Disk full.") : std::string("Write error. (") + std::strerror(e) + ")",
+                     p.fileName);
+      return 0;
+    };
+    if (!ReplaceFileWith(ed, p.fileName, write, false)) p.error = 1;
+    p.out.clear();
+  }
   flush(ed, p);
   if (p.handle >= 0) close(p.handle);
   p.handle = -1;
@@ -208,9 +236,11 @@ s16 PrintText(Editor& ed, bool blockOnly) {
     GotoLineNo(ed, n);
     for (int i = 0; i < ed.set.PrintLeftMargin; ++i) PrintByte(ed, p, ' ');
     if (ed.set.PrintLineNumbers) {
-      char number[8];
-      std::snprintf(number, sizeof number, "%*u ", width, static_cast<unsigned>(n));
-      for (const char* c = number; *c; ++c) PrintByte(ed, p, static_cast<u8>(*c));
+      // Right-aligned in the width of the range's last number, then a blank.
+      std::string number = std::to_string(n);
+      number.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(number.size()))), ' ');
+      number += ' ';
+      for (char c : number) PrintByte(ed, p, static_cast<u8>(c));
     }
     int from = 1, to = ed.line.length;
     if (blockOnly) BlockColumnsOnLine(ed, n, ed.line.length, from, to);

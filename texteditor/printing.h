@@ -14,6 +14,7 @@ struct Printer {
   int child = 0;    // the print command's process, 0 when writing a device or a file
   u8 error = 0;     // set by the first failure; nothing more is written after it
   std::string out;  // bytes not written yet
+  std::string fileName;  // "disk File...": out holds the whole text, written at the close
 };
 
 u8 OpenPrinter(Editor& ed, Printer& p);

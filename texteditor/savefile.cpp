@@ -119,7 +119,7 @@ u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(i
   struct stat old {};
   if (stat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
     if (openFailed) *openFailed = true;
-    return ErrorBox(ed, (std::string("Open error. (") + NotRegularReason(old.st_mode) + ")").c_str()), 0;
+    return ErrorBox(ed, OpenErrorText(ENOTSUP, NotRegularReason(old.st_mode)).c_str()), 0;
   }
   // The writer shows its own error box; this value says it has.
   constexpr int reported = -1;
@@ -144,8 +144,7 @@ u8 AppendLines(Editor& ed, const std::string& name, u8 mode) {
   int fd = -1;
   std::string kind;
   int e = DosOpenRegular(name.c_str(), 'a', fd, kind);
-  if (e == ENOTSUP) return ErrorBox(ed, (std::string("Open error. (") + kind + ")").c_str()), 0;
-  if (e) return failWith(ed, "Open error.", e);
+  if (e) return ErrorBox(ed, OpenErrorText(e, kind).c_str()), 0;
   off_t size = lseek(fd, 0, SEEK_END);
   bool ok = WriteLinesTo(ed, fd, mode) && fsync(fd) == 0;
   if (!ok && size >= 0 && ftruncate(fd, size) != 0) {

@@ -154,7 +154,9 @@ s16 SearchOnce(Editor& ed, int offset, bool continuing) {
         return 0;
       }
       start = next;
-      startIndex = cursorIndex(ed);
+      // Backwards the character in the block's last column is searched too: a match may
+      // end there.
+      startIndex = cursorIndex(ed) + (s.back ? 1 : 0);
       startSet = true;
     } else if (CursorInBlock(ed) && !(s.global && !continuing)) {
       start = line;
@@ -347,17 +349,38 @@ s16 ReplaceLoop(Editor& ed, bool firstRun) {
       changingShown = true;
     }
     int matchColumn = f.column;
+    // The match was found in the stored line, where a tab is one byte: the change is made
+    // there too, on the line loaded as stored, so that it lands where the match was and
+    // the line's other tabs stay tabs to be found.
+    u16 matchIndex = static_cast<u16>(cursorIndex(ed) + 1);
+    SavedPosition atMatch = SavePosition(ed);
+    u8 expand = ed.set.TabsExpand;
+    ed.set.TabsExpand = 0;
+    LoadLine(ed);
     if (ed.line.length + ins > LineMax) {
       // The line has no room for the longer text: this one stays as it is.
+      ed.set.TabsExpand = expand;
+      LoadLine(ed);
+      RestorePosition(ed, atMatch);
       SoundBeep(ed);
       skip = 1;
       if (s.back) skip = 0;
       continue;
     }
+    f.column = matchIndex;
     if (del) DeleteChars(ed, del);
     PutText(ed, reinterpret_cast<const u8*>(s.replacement), static_cast<u16>(common));
     if (ins) InsertText(ed, reinterpret_cast<const u8*>(s.replacement) + common, static_cast<u16>(ins));
-    if (!FlushLine(ed)) break;
+    u16 behindIndex = f.column;
+    bool stored = FlushLine(ed);
+    ed.set.TabsExpand = expand;
+    RestorePosition(ed, atMatch);
+    if (!stored) break;
+    LoadLine(ed);
+    {
+      u16 length = nodeLength(ed, f.curNode) & 0x7FFF;
+      SetColumn(ed, IndexToColumn(nodeText(ed, f.curNode), length, behindIndex, expand, f.pTabWidth));
+    }
     changes++;
     if (s.counted && changes >= s.count) break;
     if (s.back) {

@@ -79,6 +79,45 @@ TEST(Search, FindOptionMatrix) {
   }
 }
 
+TEST(Search, RepeatFindFromBesideABlockFindsTheMatchOnItsEdge) {
+  struct Case {
+    const char* what;
+    std::string options;
+    u16 line, column;  // where the cursor is put, beside the block, before RepeatFind
+    u16 afterLine, afterColumn;
+  };
+  // A column block over columns 1 to 5 of both lines: "ab" at column 4 ends on its edge.
+  const Case cases[] = {
+      {"backwards: the match that ends on the block's last column", "bl", 2, 7, 1, 4},
+      {"forwards: the match that starts on its first column", "l", 1, 7, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEditor t;
+    u16 id = t.openAt("notes", {"ab ab x", "ab ab x"}, c.line, c.column);
+    t.ed.block = BlockState{id, 1, 1, 2, 6, 3, 0, 0, 1};
+    for (KeyWord w : typedAnswer("ab")) t.term.script.push_back(w);
+    t.term.script.push_back(CtrlY);
+    for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
+    ASSERT_EQ(Dispatch(t.ed, 107), 1);
+    GotoLineNo(t.ed, c.line);
+    SetColumn(t.ed, c.column);
+    EXPECT_EQ(Dispatch(t.ed, 109), 1);
+    EXPECT_EQ(t.ed.files.cur.lineNo, c.afterLine);
+    EXPECT_EQ(t.ed.files.cur.column, c.afterColumn);
+  }
+}
+
+// An answer as typed: a tab goes in through Literal (^P), as a user types one.
+std::vector<KeyWord> typedWithTabs(const std::string& text) {
+  std::vector<KeyWord> v;
+  for (KeyWord w : typedAnswer(text)) {
+    if (w == textscreen::typedCharWord('\t')) v.push_back(0x1910);  // ^P
+    v.push_back(w == textscreen::typedCharWord('\t') ? k::Tab : w);
+  }
+  return v;
+}
+
 struct ReplaceCase {
   const char* what;
   std::vector<std::string> lines;
@@ -116,6 +155,11 @@ TEST(Search, ReplaceLoop) {
       {"without G from the cursor on", text, 1, 2, "one", "1", "n", {}, {"one two 1", "1", "n1"},
        "3 changes made.", 1},
       {"ignore case", {"One oNe"}, 1, 1, "one", "x", "gni", {}, {"x x"}, "2 changes made.", 1},
+      {"a tab is replaced where it was found, and every tab is found", {"name\tage\tcity", "\t\tx"}, 1, 1, "\t",
+       ",", "gn", {}, {"name,age,city", ",,x"}, "4 changes made.", 1},
+      {"... with a longer replacement", {"a\tb\tc"}, 1, 1, "\t", " | ", "gn", {}, {"a | b | c"}, "2 changes made.", 1},
+      {"... text after a tab, backwards", {"\tab\tab"}, 1, 9, "ab", "x", "bn", {}, {"\tx\tx"}, "2 changes made.", 1},
+      {"... asked about in turn", {"a\tb\tc"}, 1, 1, "\t", ";", "g", {"n", "y"}, {"a\tb;c"}, "1 changes made.", 1},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,10 +169,10 @@ TEST(Search, ReplaceLoop) {
     t.term.beforeKey = [&](textscreen::HeadlessTerminal&, const textscreen::TextScreen& s) {
       message = textscreen::rowText(s, 0);
     };
-    for (KeyWord w : typedAnswer(c.text)) t.term.script.push_back(w);
+    for (KeyWord w : typedWithTabs(c.text)) t.term.script.push_back(w);
     if (c.replacement.empty()) t.term.script.push_back(k::Enter);
     else
-      for (KeyWord w : typedAnswer(c.replacement)) t.term.script.push_back(w);
+      for (KeyWord w : typedWithTabs(c.replacement)) t.term.script.push_back(w);
     t.term.script.push_back(CtrlY);
     for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
     for (const std::string& a : c.answers) t.term.script.push_back(textscreen::typedCharWord(static_cast<u8>(a[0])));
