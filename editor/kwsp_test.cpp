@@ -48,16 +48,9 @@ TEST_F(Window, WithoutThePaletteStartUpEnds) {
 
 TEST_F(Window, WithoutTheIconDatafileStartUpEnds) {
   // The program alone in a directory: no "kwsp.dat" beside it nor in the game directory.
-  fixtures::gamedir bin("kwspnodat");
-  fs::copy_file(kwsp, bin.file("kwsp"));
-  fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
-  fixtures::gamedir dir("kwspnodatgame");
-  dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
-  kwsptest::child program(kwsptest::start({bin.file("kwsp")}, dir.path,
-                                          {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
-                                          dir.file("kwsp.log")));
-  EXPECT_EQ(program.finish(30000), 22);
-  EXPECT_EQ(log_of(dir), "Unable to load KWSP.DAT\n");
+  std::string log;
+  EXPECT_EQ(run_alone(std::nullopt, log), 22);
+  EXPECT_EQ(log, "Unable to load KWSP.DAT\n");
 }
 
 TEST_F(Window, StartsToTheDesktopAndEscEndsIt) {
@@ -162,10 +155,7 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   std::string moved = before;
   for (int y = 0; y < 3; ++y)
     for (int px = 0; px < 3; ++px) moved[(y + 0) * 16 + px] = before[(8 + y) * 16 + 4 + px];
-  std::string expected = before;
-  for (int y = 0; y < 32; ++y)
-    for (int px = 0; px < 16; ++px) expected[y * 16 + px] = moved[y * 16 + 15 - px];
-  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), kwsptest::first_frame_mirrored(moved));
 }
 
 TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <ostream>
 
@@ -203,39 +202,26 @@ TEST_F(Window, SleepsWhileIdleOnTheDesktopAndInBothEditors) {
   EXPECT_LT(viewer, 1.0 / 3);
 }
 
-struct badstart {
-  const char* title;
-  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& good)> bytes;  // nothing: no file
-  bool present;
-};
-
 TEST_F(Window, ABadIconDatafileEndsStartUpWithItsMessage) {
   std::vector<std::uint8_t> good;
   ASSERT_EQ(dosfile::readhost(std::string(KOLMA_BIN_DIR) + "/kwsp.dat", good), 0);
-  const badstart starts[] = {
-      {"missing", nullptr, false},
-      {"empty", [](const auto&) { return std::vector<std::uint8_t>(); }, true},
-      {"twelve bytes", [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + 12); }, true},
-      {"a thousand bytes", [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + 1000); },
-       true},
-      {"cut in half", [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + g.size() / 2); },
-       true},
-      {"garbage", [](const auto& g) { return std::vector<std::uint8_t>(g.size(), 0xA7); }, true},
+  using bytes = std::vector<std::uint8_t>;
+  struct badstart {
+    const char* title;
+    std::optional<bytes> datafile;  // nothing: no file at all
+  } starts[] = {
+      {"missing", std::nullopt},
+      {"empty", bytes()},
+      {"twelve bytes", bytes(good.begin(), good.begin() + 12)},
+      {"a thousand bytes", bytes(good.begin(), good.begin() + 1000)},
+      {"cut in half", bytes(good.begin(), good.begin() + good.size() / 2)},
+      {"garbage", bytes(good.size(), 0xA7)},
   };
   for (const badstart& s : starts) {
     SCOPED_TRACE(s.title);
-    // The program alone in a directory, so that only the datafile written here is found.
-    fixtures::gamedir bin("kwspbaddat");
-    fs::copy_file(kwsp, bin.file("kwsp"));
-    fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
-    if (s.present) bin.write("kwsp.dat", s.bytes(good));
-    fixtures::gamedir dir("kwspbaddatgame");
-    dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
-    kwsptest::child program(kwsptest::start({bin.file("kwsp")}, dir.path,
-                                            {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
-                                            dir.file("kwsp.log")));
-    EXPECT_EQ(program.finish(30000), 22);
-    EXPECT_EQ(log_of(dir), "Unable to load KWSP.DAT\n");
+    std::string log;
+    EXPECT_EQ(run_alone(s.datafile, log), 22);
+    EXPECT_EQ(log, "Unable to load KWSP.DAT\n");
   }
 }
 
@@ -385,10 +371,7 @@ TEST_F(Window, ButtonsWithoutAnActionComeBackUpAndKeysOverControlsDoWhatAClickDo
   EXPECT_EQ(x.pixels(403, 192 + 16, 16, 16), mirror) << "the operation's icon stays pressed";
   accept_save_and_leave();
   EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
-  std::string expected = before;
-  for (int y = 0; y < 32; ++y)
-    for (int px = 0; px < 16; ++px) expected[y * 16 + px] = before[y * 16 + 15 - px];
-  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), kwsptest::first_frame_mirrored(before));
 }
 
 TEST_F(Window, ButtonsOfTheMapViewerComeBackUp) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "editor/xsession.h"
@@ -36,6 +37,14 @@ inline void expect_bytes(const std::string& file, const std::string& expected) {
   ASSERT_EQ(file.size(), expected.size());
   for (std::size_t i = 0; i < file.size(); ++i)
     ASSERT_EQ(static_cast<unsigned char>(file[i]) + 0, static_cast<unsigned char>(expected[i]) + 0) << "byte " << i;
+}
+
+// A sprite sheet with its first 16 x 32 frame mirrored left to right (operation 1).
+inline std::string first_frame_mirrored(const std::string& sheet) {
+  std::string mirrored = sheet;
+  for (int y = 0; y < 32; ++y)
+    for (int px = 0; px < 16; ++px) mirrored[y * 16 + px] = sheet[y * 16 + 15 - px];
+  return mirrored;
 }
 
 // What a window test does with the server and the program.
@@ -100,6 +109,22 @@ struct windowdriver {
     key("Return");
     key("Return");
     key("Escape");
+  }
+  // kwsp copied alone into a directory of its own, with `datafile` beside it as "kwsp.dat"
+  // when there is one, and run in a game directory that holds only the palette: its exit
+  // status, and what it printed in `log`.
+  int run_alone(const std::optional<std::vector<std::uint8_t>>& datafile, std::string& log) {
+    fixtures::gamedir bin("kwspalone");
+    fs::copy_file(kwsp, bin.file("kwsp"));
+    fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
+    if (datafile) bin.write("kwsp.dat", *datafile);
+    fixtures::gamedir dir("kwspalonegame");
+    dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
+    int status = child(kwsptest::start({bin.file("kwsp")}, dir.path,
+                                       {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"}, dir.file("kwsp.log")))
+                     .finish(30000);
+    log = log_of(dir);
+    return status;
   }
   // Colour `index` of the sample game's palette as the server shows it (six bits widened).
   static long colour(int index) {
