@@ -167,6 +167,20 @@ std::string typedname(const std::string& name) {
   return dir + hit->substr(cut == std::string::npos ? 0 : cut + 1);
 }
 
+const char* notplainkind(unsigned mode) {
+  if (S_ISDIR(mode)) return "Is a directory";
+  if (S_ISFIFO(mode)) return "Is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device";
+  if (S_ISSOCK(mode)) return "Is a socket";
+  return "Not a regular file";
+}
+
+std::optional<std::string> notplain(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+  return std::string(notplainkind(st.st_mode));
+}
+
 int readhost(const std::string& path, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -62,6 +62,14 @@ std::string typedname(const std::string& name);
 // (EISDIR for a directory).
 int readhost(const std::string& path, std::vector<std::uint8_t>& bytes);
 
+// What a file that is not a plain file is: "Is a directory", "Is a named pipe", "Is a
+// device", "Is a socket".
+const char* notplainkind(unsigned mode);
+// For a name that exists and is not a plain file, what it is (as notplainkind says); nothing
+// for a plain file or a name that names nothing. Looked at without opening it, so a named
+// pipe or a device is never waited on.
+std::optional<std::string> notplain(const std::string& path);
+
 // Case-insensitive comparison of two names, the way DOS compares them.
 bool sameName(const std::string& a, const std::string& b);
 

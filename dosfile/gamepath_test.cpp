@@ -1,5 +1,7 @@
 #include "dosfile/gamepath.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,24 @@ TEST(GamePath, TargetKeepsAnExistingFileElseUpperCasesTheNewName) {
   EXPECT_EQ(fs::path(*dosfile::target("EFFECTS.KCS", t.path.string())).filename(), "effects.kcs");
   EXPECT_EQ(fs::path(*dosfile::target("startup.kcs", t.path.string())).filename(), "STARTUP.KCS");
   EXPECT_FALSE(dosfile::target("nodir\\x.kcs", t.path.string()));
+}
+
+TEST(GamePath, NotPlainTellsWhatANameIsWithoutOpeningIt) {
+  TempDir t;
+  t.touch("HERO.CHR");
+  std::string fifo = (t.path / "PIPE.CHR").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct namecase {
+    std::string path;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {(t.path / "HERO.CHR").string(), std::nullopt},
+      {(t.path / "MISSING.CHR").string(), std::nullopt},
+      {fifo, "Is a named pipe"},  // opening it for reading would wait for a writer
+      {"/dev/null", "Is a device"},
+      {t.path.string(), "Is a directory"},
+  };
+  for (const namecase& c : cases) EXPECT_EQ(dosfile::notplain(c.path), c.reason) << c.path;
 }
 
 TEST(GamePath, ReadAll) {

@@ -4,12 +4,15 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "dosfile/gamepath.h"
 #include "dosfile/replace.h"
+#include "editor/datafilecheck.h"
 #include "editor/dialogparts.h"
 #include "editor/files.h"
 #include "editor/librarytypes.h"
@@ -41,14 +44,16 @@ MENU file_menu[] = {{(char*)"New", nullptr, new_menu, 0, nullptr},
                     {(char*)"", nullptr, nullptr, 0, nullptr},
                     {(char*)"Exit KWSP\tESC", exit_proc, nullptr, 0, nullptr},
                     {nullptr, nullptr, nullptr, 0, nullptr}};
+// The lines of a box are shown as given (a '&' in a file name stays one); the buttons keep
+// their hot-key marks.
 int alert_box(const std::string& a, const std::string& b, const std::string& c, const char* b1, const char* b2,
               int c1, int c2) {
-  return alert(a.c_str(), b.c_str(), c.c_str(), b1, b2, c1, c2);
+  return alert(shown_text(a).c_str(), shown_text(b).c_str(), shown_text(c).c_str(), b1, b2, c1, c2);
 }
 
 int alert3_box(const std::string& a, const std::string& b, const std::string& c, const char* b1, const char* b2,
                const char* b3, int c1, int c2, int c3) {
-  return alert3(a.c_str(), b.c_str(), c.c_str(), b1, b2, b3, c1, c2, c3);
+  return alert3(shown_text(a).c_str(), shown_text(b).c_str(), shown_text(c).c_str(), b1, b2, b3, c1, c2, c3);
 }
 
 bool select_file(const std::string& title, std::string& path, const std::string& extensions) {
@@ -117,6 +122,9 @@ void open_property(const std::string& path, int kind) {
               [&text](const std::string& now) { return write_whole(now, text->data(), std::strlen(text->data())); });
 }
 
+// Room for a whole path in the file selectors.
+constexpr int path_room = PATH_MAX;
+
 std::string datafile_path() {
   if (dosfile::find("kwsp.dat")) return *dosfile::find("kwsp.dat");
   char beside[1024];
@@ -127,10 +135,26 @@ std::string datafile_path() {
 
 void on_child_exit(int) { reap_players(); }
 
+void set_gui_colours() { gui_fg_color = 1, gui_mg_color = 15, gui_bg_color = 31; }
+
+// The window's close button is Esc wherever the user is: it leaves an editor, a box or the
+// file selector, and on the desktop it ends the program. Called from the library's own
+// thread, as its keyboard input is.
+void close_button() { simulate_keypress((KEY_ESC << 8) | 27); }
+
+// Why allegro_init found no display, for the line that follows the mouse message.
+std::string display_failure() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return "No display could be opened: DISPLAY is not set";
+  return std::string("No display could be opened: \"") + name + "\" does not answer";
+}
+
 }  // namespace
 
 int init_desktop() {
-  icons = load_datafile(datafile_path().c_str());
+  std::string datafile = datafile_path();
+  // Allegro's loader is given only a file that holds all it promises.
+  icons = datafile_whole(datafile) ? load_datafile(datafile.c_str()) : nullptr;
   // The icons are the datafile's first objects; the sheet editor indexes them.
   int objects = 0;
   while (icons && icons[objects].type == DAT_BITMAP) ++objects;
@@ -142,12 +166,14 @@ int init_desktop() {
   desktop[0] = DIALOG{d_clear_proc, 0, 0, 0, 0, 1, 15, 0, 0, 0, 0, nullptr, nullptr, nullptr};
   desktop[1] = DIALOG{d_menu_proc, 0, 0, 0, 0, 1, 15, 0, 0, 0, 0, top_menu, nullptr, nullptr};
   desktop[2] = DIALOG{d_keyboard_proc, 0, 0, 0, 0, 1, 15, 27, 0, 0, 0, (void*)exit_proc, nullptr, nullptr};
+  // Without it the dialog manager never sleeps while the desktop waits.
+  desktop[3] = yield_object();
   for (MENU& m : top_menu) m = MENU{nullptr, nullptr, nullptr, 0, nullptr};
   for (MENU& m : system_menu) m = MENU{nullptr, nullptr, nullptr, 0, nullptr};
   top_menu[0] = MENU{(char*)"\x7f", nullptr, system_menu, 0, nullptr};
   system_menu[0] = MENU{(char*)"About KWSP", about_proc, nullptr, 0, nullptr};
   system_menu[1] = MENU{(char*)"", nullptr, nullptr, 0, nullptr};
-  gui_fg_color = 1, gui_mg_color = 15, gui_bg_color = 31;
+  set_gui_colours();
   set_dialog_color(desktop, 1, 15);
   return 0;
 }
@@ -183,10 +209,9 @@ int about_proc() {
 int exit_proc() { return D_CLOSE; }
 
 int play_midi() {
-  char command[200] = "playmidi /tsr ";
+  char command[14 + path_room] = "playmidi /tsr ";
   char* path = command + 14;
-  if (file_select_ex("Select MIDI file to play", path, "MID", sizeof command - 14, OLD_FILESEL_WIDTH,
-                     OLD_FILESEL_HEIGHT)) {
+  if (file_select_ex("Select MIDI file to play", path, "MID", path_room, OLD_FILESEL_WIDTH, OLD_FILESEL_HEIGHT)) {
     int error = start_player(path);
     if (error == ENOENT)
       alert("Couldn't start playmidi:", "there is no program of that name", "on the PATH", "OK", nullptr, 13, 0);
@@ -197,15 +222,23 @@ int play_midi() {
 }
 
 int open_file() {
-  static char path[200];
+  static char path[path_room];
   if (!file_select_ex("Select KOLMA file to edit", path, "CHR;CR2;SPC;RAW;FNT;DAT;KSP;MAP", sizeof path,
                       OLD_FILESEL_WIDTH, OLD_FILESEL_HEIGHT))
     return D_REDRAW;
   broadcast_dialog_message(MSG_DRAW, 0);
-  std::string chosen = path;
+  std::string typed = path;
   // The next Open starts in the directory of this one.
-  path[chosen.size() - file_name(chosen).size()] = 0;
+  path[typed.size() - file_name(typed).size()] = 0;
+  // A name typed in another case finds the file, as the kit's other tools do.
+  std::string chosen = dosfile::typedname(typed);
   opendecision what = classify(chosen);
+  bool reads = what.kind == openkind::map || what.kind == openkind::property || what.kind == openkind::picture;
+  // A named pipe or a device would be waited on for ever: only plain files are opened.
+  if (auto what_it_is = reads ? dosfile::notplain(chosen) : std::nullopt) {
+    alert_box("Couldn't load", chosen, *what_it_is, "Cancel", nullptr, 13, 0);
+    return D_REDRAW;
+  }
   switch (what.kind) {
     case openkind::ksp:
       alert("", "KSP Editor not implemented yet", "", "Twiddle-dee-dum", nullptr, 13, 0);
@@ -214,8 +247,8 @@ int open_file() {
       alert("", "KolmaC Source Editor not implemented yet", "", "Use Tavlo for now", nullptr, 13, 0);
       break;
     case openkind::miscicon:
-      alert("Miscellaneous icon editting for", chosen.c_str(), "Not allowed (format is too unstable)", "Sorry",
-            nullptr, 13, 0);
+      alert_box("Miscellaneous icon editting for", chosen, "Not allowed (format is too unstable)", "Sorry", nullptr,
+                13, 0);
       break;
     case openkind::map:
       open_map(chosen);
@@ -249,10 +282,14 @@ int read_palette(PALETTE pal) {
 int kwsp_main(int, char**) {
   // A save past the user's file-size limit is a failed save, told in its alert.
   dosfile::ignorefilesizesignal();
+  // Names are bytes: a path buffer holds as many characters as it has bytes.
+  set_uformat(U_ASCII);
   // Without a display Allegro cannot start its X system, and so there is no mouse either.
-  if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
+  bool display = allegro_init() == 0;
+  if (!display) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   if (install_mouse() < 0) {
     std::fprintf(stderr, "KWSP Requires a mouse\nIs your mouse driver loaded?\n");
+    if (!display) std::fprintf(stderr, "%s\n", display_failure().c_str());
     return 27;
   }
   install_timer();
@@ -289,6 +326,9 @@ int kwsp_main(int, char**) {
     return 1;
   }
   set_palette(editor_palette);
+  // The mode switch gives the GUI colours the library's defaults again.
+  set_gui_colours();
+  set_close_button_callback(close_button);
   // The standard dialogs (alerts, the file selector) draw through these hooks.
   if (!gui_shadow_box_proc) gui_shadow_box_proc = d_shadow_box_proc;
   if (!gui_ctext_proc) gui_ctext_proc = d_ctext_proc;

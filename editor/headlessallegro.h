@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace kwsptest {
 
@@ -27,5 +29,17 @@ struct bitmap {
   BITMAP* operator->() const { return b; }
   operator BITMAP*() const { return b; }
 };
+
+// The colour indexes of a line of text drawn in Allegro's font without reading '&' (as
+// textout draws it), fg on bg, 8 rows of its width, row by row.
+inline std::vector<int> text_pixels(const std::string& text, int fg, int bg) {
+  int w = text_length(font, text.c_str());
+  bitmap b(w, text_height(font), bg);
+  textout_ex(b, font, text.c_str(), 0, 0, fg, bg);
+  std::vector<int> out;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(getpixel(b, x, y));
+  return out;
+}
 
 }  // namespace kwsptest

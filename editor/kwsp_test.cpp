@@ -3,119 +3,39 @@
 // driven with xdotool, compared byte for byte with the expected file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <thread>
-
-#include "editor/xsession.h"
-#include "fixtures/gamedir.h"
-#include "fixtures/palette.h"
-#include "fixtures/programrun.h"
+#include "editor/windowtest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kwsptest::copy_game;
+using kwsptest::expect_bytes;
+using kwsptest::kwsp;
+using kwsptest::log_of;
+using kwsptest::shots;
+using kwsptest::Window;
 
-const std::string kwsp = std::string(KOLMA_BIN_DIR) + "/kwsp";
-const std::string shots = std::string(KWSP_SHOT_DIR);
-
-bool have(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A copy of the sample game in a scratch directory.
-void copy_game(const fixtures::gamedir& dir) {
-  for (const auto& e : fs::directory_iterator(KOLMA_GAME_DIR))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path) / e.path().filename());
-}
-
-std::string log_of(const fixtures::gamedir& dir) { return fixtures::readtext(dir.file("kwsp.log")); }
-
-// The file as expected, told by the first byte that differs.
-void expect_bytes(const std::string& file, const std::string& expected) {
-  ASSERT_EQ(file.size(), expected.size());
-  for (std::size_t i = 0; i < file.size(); ++i)
-    ASSERT_EQ(static_cast<unsigned char>(file[i]) + 0, static_cast<unsigned char>(expected[i]) + 0) << "byte " << i;
-}
-
-TEST(Kwsp, WithoutADisplayThereIsNoMouse) {
-  fixtures::gamedir dir("kwspnomouse");
-  copy_game(dir);
-  kwsptest::child program(kwsptest::start({"env", "-u", "DISPLAY", kwsp}, dir.path,
-                                          {"ASAN_OPTIONS=detect_leaks=0"}, dir.file("kwsp.log")));
-  EXPECT_EQ(program.finish(30000), 27);
-  EXPECT_EQ(log_of(dir), "KWSP Requires a mouse\nIs your mouse driver loaded?\n");
-}
-
-class Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed for the window tests";
-    ASSERT_TRUE(x.ready());
-    fs::create_directories(shots);
-  }
-  kwsptest::xsession x;
-  pid_t start(const fixtures::gamedir& dir) {
-    return kwsptest::start({kwsp}, dir.path, {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
-                           dir.file("kwsp.log"));
-  }
-  // Presses the left button at (x, y) of the window, which lies at the screen's corner,
-  // long enough for the GUI's polling to see it.
-  void click(int px, int py) {
-    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(px), std::to_string(py), "mousedown", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  }
-  // A drag with the left button. With `band` the press is seen when the rubber band shows
-  // at the start (it changes the pixel there); otherwise it is given time.
-  void drag(int x0, int y0, int x1, int y1, bool band = false) {
-    long start = x.pixel(x0, y0);
-    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}));
-    if (band)
-      EXPECT_TRUE(x.wait_pixel(x0, y0, start, true, 5));
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2)}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(x.xdotool({"mousemove", std::to_string(x1), std::to_string(y1)}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  }
-  void key(const char* name) {
-    ASSERT_TRUE(x.xdotool({"key", name}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  }
-  // File, Open, the name typed into the selector and Enter.
-  void open_by_name(const char* name) {
-    click(48, 6);
-    click(55, 33);
-    ASSERT_TRUE(x.xdotool({"type", "--delay", "60", name}));
-    key("Return");
-  }
-  // Opens a picture of the game in the sheet editor, whose frame then covers the desktop.
-  void open_sheet(const fixtures::gamedir& dir, const char* name) {
-    long desktop = x.pixel(320, 440);
-    open_by_name(name);
-    ASSERT_TRUE(x.wait_pixel(320, 440, desktop, true)) << log_of(dir);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  // ACCEPT, "Save it?" Yes, "Ok to overwrite existing" Overwrite, and Esc on the desktop.
-  void accept_save_and_leave() {
-    click(500, 437);
-    key("Return");
-    key("Return");
-    key("Escape");
-  }
-  // Waits for the window and its desktop.
-  void wait_for_desktop() {
-    ASSERT_TRUE(x.xdotool({"search", "--sync", "--name", "kwsp"}));
-    // The desktop is drawn when the middle of the window leaves the server's black.
-    ASSERT_TRUE(x.wait_pixel(320, 300, 0, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
+struct nodisplay {
+  const char* title;
+  std::vector<std::string> argv;
+  const char* cause;
 };
+
+TEST(Kwsp, WithoutADisplayThereIsNoMouseAndTheCauseIsNamed) {
+  const nodisplay cases[] = {
+      {"DISPLAY unset", {"env", "-u", "DISPLAY", kwsp}, "No display could be opened: DISPLAY is not set\n"},
+      {"no server there", {"env", "DISPLAY=:54321", kwsp},
+       "No display could be opened: \":54321\" does not answer\n"},
+  };
+  for (const nodisplay& c : cases) {
+    SCOPED_TRACE(c.title);
+    fixtures::gamedir dir("kwspnomouse");
+    copy_game(dir);
+    kwsptest::child program(kwsptest::start(c.argv, dir.path, {"ASAN_OPTIONS=detect_leaks=0"}, dir.file("kwsp.log")));
+    EXPECT_EQ(program.finish(30000), 27);
+    EXPECT_EQ(log_of(dir), std::string("KWSP Requires a mouse\nIs your mouse driver loaded?\n") + c.cause);
+  }
+}
 
 TEST_F(Window, WithoutThePaletteStartUpEnds) {
   fixtures::gamedir dir("kwspnopal");
@@ -128,16 +48,9 @@ TEST_F(Window, WithoutThePaletteStartUpEnds) {
 
 TEST_F(Window, WithoutTheIconDatafileStartUpEnds) {
   // The program alone in a directory: no "kwsp.dat" beside it nor in the game directory.
-  fixtures::gamedir bin("kwspnodat");
-  fs::copy_file(kwsp, bin.file("kwsp"));
-  fs::permissions(bin.file("kwsp"), fs::perms::owner_all);
-  fixtures::gamedir dir("kwspnodatgame");
-  dir.write("KOLMA.PAL", fixtures::palettefile(fixtures::gamepalette()));
-  kwsptest::child program(kwsptest::start({bin.file("kwsp")}, dir.path,
-                                          {"DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
-                                          dir.file("kwsp.log")));
-  EXPECT_EQ(program.finish(30000), 22);
-  EXPECT_EQ(log_of(dir), "Unable to load KWSP.DAT\n");
+  std::string log;
+  EXPECT_EQ(run_alone(std::nullopt, log), 22);
+  EXPECT_EQ(log, "Unable to load KWSP.DAT\n");
 }
 
 TEST_F(Window, StartsToTheDesktopAndEscEndsIt) {
@@ -188,12 +101,12 @@ TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
   kwsptest::child program(start(dir));
   wait_for_desktop();
   long desktop = x.pixel(600, 300);
-  open_by_name("test.map");
-  // "test.map" in the wrong case is not there: the name a user types is taken as given.
+  open_by_name("nosuch.map");
   ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
   EXPECT_TRUE(x.shot(shots + "/maploadfailed.png"));
   key("Return");
-  open_by_name("TEST.MAP");
+  // Typed in another case, the name finds the file as the kit's other tools do.
+  open_by_name("test.map");
   // The viewer's frame covers the whole desktop.
   ASSERT_TRUE(x.wait_pixel(600, 300, desktop, true)) << log_of(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -242,10 +155,7 @@ TEST_F(Window, MovesASelectionAndMirrorsTheFrame) {
   std::string moved = before;
   for (int y = 0; y < 3; ++y)
     for (int px = 0; px < 3; ++px) moved[(y + 0) * 16 + px] = before[(8 + y) * 16 + 4 + px];
-  std::string expected = before;
-  for (int y = 0; y < 32; ++y)
-    for (int px = 0; px < 16; ++px) expected[y * 16 + px] = moved[y * 16 + 15 - px];
-  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), kwsptest::first_frame_mirrored(moved));
 }
 
 TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {

@@ -90,7 +90,7 @@ struct viewerstate {
 viewerstate viewer;
 
 enum object { obj_frame, obj_title, obj_modified, obj_save, obj_revert, obj_view, obj_hslider, obj_vslider,
-              obj_menu, obj_bar, obj_end };
+              obj_menu, obj_bar, obj_yield, obj_end };
 
 DIALOG map_dialog[obj_end + 1];
 
@@ -146,16 +146,17 @@ void build_dialog() {
   set(obj_frame, d_shadow_box_proc, 0, 13, 640, 467);
   set(obj_title, d_text_proc, 4, 17, 565, 12);
   set(obj_modified, map_modified_proc, 561, 17, 74, 12);
-  set(obj_save, d_button_proc, 503, 464, 64, 12, "SAVE");
-  set(obj_revert, d_button_proc, 571, 464, 64, 12, "REVERT");
+  set(obj_save, inert_button_proc, 503, 464, 64, 12, "SAVE");
+  set(obj_revert, inert_button_proc, 571, 464, 64, 12, "REVERT");
   set(obj_view, map_view_proc, 5, 29, 320, 200);
-  set(obj_hslider, d_slider_proc, 4, 231, 322, 12);
+  set(obj_hslider, slider_proc, 4, 231, 322, 12);
   map_dialog[obj_hslider].dp2 = (void*)map_hscroll;
-  set(obj_vslider, d_slider_proc, 327, 28, 12, 202);
+  set(obj_vslider, slider_proc, 327, 28, 12, 202);
   map_dialog[obj_vslider].dp2 = (void*)map_vscroll;
   set(obj_menu, d_menu_proc, 0, 0, 0, 0);
   map_dialog[obj_menu].dp = map_menu;
   set(obj_bar, bar_proc, 242, 0, 398, 13);
+  map_dialog[obj_yield] = yield_object();
   map_dialog[obj_end] = end_object();
 }
 
@@ -171,8 +172,8 @@ bool map_viewer(Map& map, const std::string& path) {
   auto ksp = tileset_path(path, map);
   int error = ksp ? set.load(*ksp) : ENOENT;
   if (error != 0)
-    alert("Couldn't load the tile set", map.kspname().c_str(), load_failure_text(error, false).c_str(), "OK",
-          nullptr, 13, 0);
+    alert("Couldn't load the tile set", shown_text(map.kspname()).c_str(),
+          load_failure_text(error, false).c_str(), "OK", nullptr, 13, 0);
   else
     viewer.tiles = tile_bitmaps(set);
   if (error == 0 && set.numtiles > 0 && viewer.tiles.empty()) return false;
@@ -181,7 +182,7 @@ bool map_viewer(Map& map, const std::string& path) {
   h.flags = s.horizontal ? 0 : D_HIDDEN, h.d1 = s.hmax, h.d2 = 0;
   DIALOG& v = map_dialog[obj_vslider];
   v.flags = s.vertical ? 0 : D_HIDDEN, v.d1 = s.vmax, v.d2 = s.vmax;
-  viewer.title = path.empty() ? "MAP Editor" : file_name(path);
+  viewer.title = path.empty() ? "MAP Editor" : shown_text(file_name(path));
   map_dialog[obj_title].dp = viewer.title.data();
   set_dialog_color(map_dialog, 0, 20);
   do_dialog(map_dialog, -1);

@@ -16,7 +16,7 @@ constexpr int kinds = 5;
 bool property_changed = false;
 std::string title_text;
 
-enum object { obj_frame, obj_title, obj_modified, obj_list, obj_accept, obj_cancel, obj_end };
+enum object { obj_frame, obj_title, obj_modified, obj_list, obj_accept, obj_cancel, obj_yield, obj_end };
 
 DIALOG property_dialogs[kinds][obj_end + 1];
 
@@ -54,6 +54,7 @@ void build_dialogs() {
     d[obj_list].dp = reinterpret_cast<void*>(sources[k]);
     set(obj_accept, d_button_proc, 440, 408, 64, 12, "Accept", D_EXIT);
     set(obj_cancel, d_button_proc, 508, 408, 64, 12, "Cancel", D_EXIT);
+    d[obj_yield] = yield_object();
     d[obj_end] = end_object();
   }
 }
@@ -73,7 +74,7 @@ bool propertyeditor(int kind, const char* text, const char* title) {
     return false;
   }
   build_dialogs();
-  title_text = title ? title : "Property editor";
+  title_text = title ? shown_text(title) : "Property editor";
   property_dialogs[kind][obj_title].dp = title_text.data();
   property_changed = false;
   set_dialog_color(property_dialogs[kind], 0, 20);

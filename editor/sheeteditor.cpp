@@ -36,7 +36,7 @@ enum object {
   obj_frame, obj_title, obj_modified, obj_accept, obj_cancel, obj_canvas, obj_palette,
   obj_cut, obj_copy, obj_paste, obj_revert, obj_grid, obj_trans, obj_fill, obj_hslider,
   obj_vslider, obj_tools, obj_operations = obj_tools + 9, obj_bar = obj_operations + 9, obj_menu,
-  obj_end
+  obj_yield, obj_end
 };
 
 int canvas_proc(int msg, DIALOG* d, int c);
@@ -85,16 +85,16 @@ void build_dialog() {
   set(obj_palette, palette_proc, 459, 96, 145, 145);
   const char* inert[] = {"Cut", "Copy", "Paste", "Revert"};
   for (int i = 0; i < 4; ++i) {
-    set(obj_cut + i, d_button_proc, 36 + 60 * i, 432, 56, 12, inert[i]);
+    set(obj_cut + i, inert_button_proc, 36 + 60 * i, 432, 56, 12, inert[i]);
   }
   const char* toggles[] = {"GRID", "TRANS", "FILL"};
   for (int i = 0; i < 3; ++i) {
     set(obj_grid + i, toggle_proc, 556, 48 + 12 * i, 48, 12, toggles[i]);
   }
   sheet_dialog[obj_grid].flags = D_SELECTED;
-  set(obj_hslider, d_slider_proc, 36, 402, 353, 12);
+  set(obj_hslider, slider_proc, 36, 402, 353, 12);
   sheet_dialog[obj_hslider].dp2 = (void*)hscroll;
-  set(obj_vslider, d_slider_proc, 390, 48, 12, 353);
+  set(obj_vslider, slider_proc, 390, 48, 12, 353);
   sheet_dialog[obj_vslider].dp2 = (void*)vscroll;
   for (int t = 0; t < 9; ++t) {
     int x = t < 7 ? 403 : 419, y = t < 7 ? 64 + 16 * t : 64 + 16 * (t - 7);
@@ -111,6 +111,7 @@ void build_dialog() {
   set(obj_bar, bar_proc, 168, 0, 472, 16);
   set(obj_menu, d_menu_proc, 0, 0, 0, 0);
   sheet_dialog[obj_menu].dp = sheet_menu;
+  sheet_dialog[obj_yield] = yield_object();
   sheet_dialog[obj_end] = end_object();
 }
 
@@ -344,9 +345,11 @@ int modified_proc(int msg, DIALOG* d, int) {
   return D_O_K;
 }
 
+// A key over a toggle flips it as a click does (d_button_proc's own key handling), and the
+// toggle's consequence follows either way.
 int toggle_proc(int msg, DIALOG* d, int c) {
   int result = d_button_proc(msg, d, c);
-  if (msg != MSG_CLICK) return result;
+  if (msg != MSG_CLICK && msg != MSG_KEY) return result;
   if (d == &sheet_dialog[obj_fill]) {
     set_tool_icons();
     for (int t : {3, 4, 6}) redraw(obj_tools + t);
@@ -356,20 +359,28 @@ int toggle_proc(int msg, DIALOG* d, int c) {
   return D_O_K;
 }
 
+// A key over a tool's icon chooses the tool, as a click released over it does.
 int tool_proc(int msg, DIALOG* d, int c) {
-  if (msg != MSG_CLICK) return d_icon_proc(msg, d, c);
+  if (msg != MSG_CLICK && msg != MSG_KEY) return d_icon_proc(msg, d, c);
   if (d->d2 == current_tool) return D_O_K;
-  d_icon_proc(msg, d, c);
-  if (!(d->flags & D_SELECTED)) return D_O_K;
+  if (msg == MSG_CLICK) {
+    d_icon_proc(msg, d, c);
+    if (!(d->flags & D_SELECTED)) return D_O_K;
+  } else {
+    d->flags |= D_SELECTED;
+    redraw(static_cast<int>(d - sheet_dialog));
+  }
   sheet_dialog[obj_tools + current_tool].flags &= ~D_SELECTED;
   redraw(obj_tools + current_tool);
   current_tool = d->d2;
   return D_O_K;
 }
 
+// A key over an operation's icon runs it, as a click released over it does.
 int operation_proc(int msg, DIALOG* d, int c) {
-  int result = d_icon_proc(msg, d, c);
-  if (msg != MSG_CLICK || !(d->flags & D_SELECTED)) return result;
+  if (msg == MSG_KEY) d->flags |= D_SELECTED;
+  int result = msg == MSG_KEY ? D_O_K : d_icon_proc(msg, d, c);
+  if ((msg != MSG_CLICK && msg != MSG_KEY) || !(d->flags & D_SELECTED)) return result;
   d->flags &= ~D_SELECTED;
   redraw(static_cast<int>(d - sheet_dialog));
   cell_operation(sheet.copy, sheet.g, d->d2, right_colour);
@@ -402,7 +413,7 @@ bool sheet_editor(BITMAP* picture, const char* title) {
     return false;
   }
   blit(picture, sheet.copy, 0, 0, 0, 0, picture->w, picture->h);
-  title_text = title ? title : "Graphics Editor";
+  title_text = title ? shown_text(title) : "Graphics Editor";
   sheet_dialog[obj_title].dp = title_text.data();
   sheet.g = sheet_geometry(picture->w, picture->h);
   for (int s : {obj_hslider, obj_vslider}) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -80,6 +81,26 @@ struct child {
     return status;
   }
 };
+
+// The processor time a process has used so far, in seconds (user and system), from
+// /proc; negative when it cannot be read.
+inline double cpu_seconds(pid_t pid) {
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  char text[1024];
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = 0;
+  // The fields after the name in parentheses: state is the third, utime the 14th.
+  std::string s(text);
+  std::size_t close = s.rfind(')');
+  if (close == std::string::npos) return -1;
+  unsigned long utime = 0, stime = 0;
+  if (std::sscanf(s.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return -1;
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 struct xsession {
   int number = -1;
@@ -158,6 +179,20 @@ struct xsession {
     return p;
   }
 
+  // The pixels of a rectangle as 0xRRGGBB, row by row; empty when the server cannot be read.
+  std::vector<long> pixels(int x, int y, int width, int height) const {
+    std::vector<long> out;
+    Display* d = XOpenDisplay(display().c_str());
+    if (!d) return out;
+    if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, width, height, AllPlanes, ZPixmap)) {
+      for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) out.push_back(static_cast<long>(XGetPixel(image, i, j) & 0xFFFFFF));
+      XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return out;
+  }
+
   // Waits up to `seconds` for the pixel to become (or, with `differ`, to stop being) `value`.
   bool wait_pixel(int x, int y, long value, bool differ, int seconds = 15) const {
     for (int i = 0; i < seconds * 20; ++i) {
@@ -166,6 +201,38 @@ struct xsession {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // Presses a window's close button as a window manager would: the WM_DELETE_WINDOW
+  // message to the first top-level window whose name holds `name`.
+  bool close_window(const std::string& name) const {
+    Display* d = XOpenDisplay(display().c_str());
+    if (!d) return false;
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, target = 0;
+    unsigned int count = 0;
+    if (XQueryTree(d, root, &root, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count && !target; ++i) {
+        char* title = nullptr;
+        if (XFetchName(d, children[i], &title) && title) {
+          if (std::string(title).find(name) != std::string::npos) target = children[i];
+          XFree(title);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (target) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = target;
+      e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d, target, False, NoEventMask, &e);
+      XFlush(d);
+    }
+    XCloseDisplay(d);
+    return target != 0;
   }
 
   // Runs xdotool with these arguments on this display; true when it succeeds.

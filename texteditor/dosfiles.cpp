@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dosfile/gamepath.h"
+
 namespace tavlo {
 
 int DosOpen(const char* name, char mode, int& handle) {
@@ -21,13 +23,7 @@ int DosOpen(const char* name, char mode, int& handle) {
   return 0;
 }
 
-const char* NotRegularReason(unsigned mode) {
-  if (S_ISDIR(mode)) return "Is a directory";
-  if (S_ISFIFO(mode)) return "Is a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device";
-  if (S_ISSOCK(mode)) return "Is a socket";
-  return "Not a regular file";
-}
+const char* NotRegularReason(unsigned mode) { return dosfile::notplainkind(mode); }
 
 std::string OpenErrorText(int error, const std::string& kind) {
   if (error == ENOTSUP && !kind.empty()) return "Open error. (" + kind + ")";
