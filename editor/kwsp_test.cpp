@@ -188,7 +188,7 @@ TEST_F(Window, FillsARectangleAndReplacesAColourWithFillOn) {
 // ImageMagick reads the saved file as the original but for that pixel.
 TEST_F(Window, EditsAPcxOfAnotherProgramInItsOwnPalette) {
   const char* examples = "/usr/share/doc/allegro4-doc/examples/source.tar.gz";
-  if (!fs::exists(examples) || !have("convert")) GTEST_SKIP() << "allegro4-doc and ImageMagick are needed";
+  if (!fs::exists(examples) || !kwsptest::have("convert")) GTEST_SKIP() << "allegro4-doc and ImageMagick are needed";
   fixtures::gamedir dir("kwsppcx");
   copy_game(dir);
   ASSERT_EQ(std::system(("cd '" + dir.path + "' && tar xzf " + examples + " planet.pcx 2>/dev/null").c_str()), 0);
@@ -228,7 +228,7 @@ TEST_F(Window, EditsAPcxOfAnotherProgramInItsOwnPalette) {
 // A picture of more than 256 colours is refused in an alert that says so, and nothing is
 // written.
 TEST_F(Window, RefusesATrueColourPicture) {
-  if (!have("convert")) GTEST_SKIP() << "ImageMagick is needed";
+  if (!kwsptest::have("convert")) GTEST_SKIP() << "ImageMagick is needed";
   fixtures::gamedir dir("kwsp24bit");
   copy_game(dir);
   ASSERT_EQ(std::system(("convert -size 64x32 gradient:red-blue -type TrueColor BMP3:'" + dir.file("SKY.BMP") + "'")
