@@ -94,7 +94,7 @@ mapwalk findmapevents(const std::vector<std::uint8_t>& map, const std::string& n
     w.error = format("*error* %s is not a version 4 MAP file.", name.c_str());
     return w;
   }
-  r.pos = 68;
+  r.pos = dosfile::mapwidthoffset;
   const std::uint16_t width = r.u16();
   const std::uint16_t height = r.u16();
   const std::uint64_t entitypos = dosfile::maplayoutfor(width, height).entitycount;

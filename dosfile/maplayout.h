@@ -1,6 +1,6 @@
 // Where the sections of a version-4 map file start: the one layout that the engine, the
-// compiler (which replaces a map's event block) and tilemend (which patches the sprite-file
-// list) all read a map by.
+// compiler (which replaces a map's event block), tilemend (which patches the sprite-file
+// list) and the data editor all read a map by.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,10 @@ namespace dosfile {
 constexpr std::uint64_t mapheaderbytes = 100;
 constexpr std::uint64_t mapzonesbytes = 128 * 52;    // 128 zone records
 constexpr std::uint64_t mapchrlistbytes = 100 * 13;  // 100 sprite-file names
+
+// Where the header keeps the map's size in cells: width, then height, 16 bits each.
+constexpr std::uint64_t mapwidthoffset = 68;
+constexpr std::uint64_t mapheightoffset = 70;
 
 // Byte offsets of the body's sections for a map of width x height cells: two tile layers
 // of 2 bytes a cell, the info layer of 1, the zones, the sprite-file list, then the

@@ -54,8 +54,8 @@ std::string Map::kspname() const {
   return std::string(field, strnlen(field, 13));
 }
 
-std::uint16_t Map::width() const { return dosfile::le16(header + 68); }
-std::uint16_t Map::height() const { return dosfile::le16(header + 70); }
+std::uint16_t Map::width() const { return dosfile::le16(header + dosfile::mapwidthoffset); }
+std::uint16_t Map::height() const { return dosfile::le16(header + dosfile::mapheightoffset); }
 
 int Map::load(const std::string& path) {
   layer0.clear(), layer1.clear(), infolayer.clear(), tail.clear();
@@ -68,8 +68,10 @@ int Map::load(const std::string& path) {
   if (!read_bytes(f.get(), raw + 1, header_size - 1)) return ENOMEM;
   // The sizes are checked against the file before anything is allocated: a file shorter
   // than its width and height claim is refused as the loader always refused it.
-  std::uint64_t cells = static_cast<std::uint64_t>(dosfile::le16(raw + 68)) * dosfile::le16(raw + 70);
-  std::uint64_t body = header_size + 5 * cells + zone_bytes;
+  std::uint16_t width = dosfile::le16(raw + dosfile::mapwidthoffset);
+  std::uint16_t height = dosfile::le16(raw + dosfile::mapheightoffset);
+  std::uint64_t cells = std::uint64_t{width} * height;
+  std::uint64_t body = dosfile::maplayoutfor(width, height).chrlist;
   if (size < body) return ENOMEM;
   std::vector<std::uint8_t> bytes;
   try {

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "dosfile/maplayout.h"
+
 namespace kwsp {
 
 class Map {
  public:
-  static constexpr std::size_t header_size = 100, zone_bytes = 128 * 52;
+  static constexpr std::size_t header_size = dosfile::mapheaderbytes, zone_bytes = dosfile::mapzonesbytes;
 
   Map();
   // 0, or ENOENT (and the open's other errors), ENOSYS (a version other than 4), ENOMEM

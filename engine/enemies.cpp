@@ -195,7 +195,7 @@ void animateenemy(std::int32_t s) {
 }
 
 void fakebattle() {
-  gp = static_cast<std::int32_t>(static_cast<std::uint32_t>(gp) + 5u);
+  gaingold(5);
   int c = randommember();
   if (c < 0) return;
   character& ch = roster[c];

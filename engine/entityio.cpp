@@ -6,86 +6,83 @@
 
 namespace kolma {
 
+namespace {
+
+// The record's fields in file order, each with its width, and the reserved gaps: one list
+// that reading and writing both walk, so that the two cannot disagree on a byte.
+template <class Walk, class Entity>
+void walkentity(Walk& w, Entity& e) {
+  w.u16(e.x);
+  w.u16(e.y);
+  w.u8(e.facing);
+  w.u8(e.moving);
+  w.u8(e.movecount);
+  w.u8(e.walkframe);
+  w.u8(e.specialframe);
+  w.u8(e.chrindex);
+  w.u8(e.movecode);
+  w.u8(e.activemode);
+  w.u8(e.obsmode);
+  w.gap(3);
+  w.u32(e.event);
+  w.u32(e.movescript);
+  w.u8(e.speed);
+  w.u8(e.speedcount);
+  w.u16(e.step);
+  w.u16(e.delay);
+  w.u16(e.legcount);
+  w.u16(e.wanderdir);
+  w.u16(e.wanderzone);
+  w.gap(2);
+  w.u16(e.delaycount);
+  w.i16(e.triggered);
+  w.u16(e.x1);
+  w.u16(e.y1);
+  w.u16(e.x2);
+  w.u16(e.y2);
+  w.u8(e.movecmd);
+  w.u8(e.movearg);
+  w.u32(e.scriptofs);
+  w.u8(e.autoface);
+  w.u8(e.chasing);
+  w.u8(e.chasespeed);
+  w.u8(e.chasedist);
+  w.u16(e.locx);
+  w.u16(e.locy);
+  w.gap(24);
+}
+
+// Reading takes each field by reference, so a field whose type is not its width does not
+// compile; the gaps are skipped.
+struct fieldreader {
+  dosfile::Reader& in;
+  void u8(std::uint8_t& v) { v = in.u8(); }
+  void u16(std::uint16_t& v) { v = in.u16(); }
+  void i16(std::int16_t& v) { v = in.i16(); }
+  void u32(std::uint32_t& v) { v = in.u32(); }
+  void gap(std::size_t n) { in.skip(n); }
+};
+
+// Writing puts the gaps as zeroes.
+struct fieldwriter {
+  dosfile::Writer& out;
+  void u8(std::uint8_t v) { out.u8(v); }
+  void u16(std::uint16_t v) { out.u16(v); }
+  void i16(std::int16_t v) { out.u16(static_cast<std::uint16_t>(v)); }
+  void u32(std::uint32_t v) { out.u32(v); }
+  void gap(std::size_t n) { out.field("", n); }
+};
+
+}  // namespace
+
 void readentity(dosfile::Reader& in, entity& e) {
-  e.x = in.u16();
-  e.y = in.u16();
-  e.facing = in.u8();
-  e.moving = in.u8();
-  e.movecount = in.u8();
-  e.walkframe = in.u8();
-  e.specialframe = in.u8();
-  e.chrindex = in.u8();
-  e.movecode = in.u8();
-  e.activemode = in.u8();
-  e.obsmode = in.u8();
-  in.skip(3);
-  e.event = in.u32();
-  e.movescript = in.u32();
-  e.speed = in.u8();
-  e.speedcount = in.u8();
-  e.step = in.u16();
-  e.delay = in.u16();
-  e.legcount = in.u16();
-  e.wanderdir = in.u16();
-  e.wanderzone = in.u16();
-  in.skip(2);
-  e.delaycount = in.u16();
-  e.triggered = in.i16();
-  e.x1 = in.u16();
-  e.y1 = in.u16();
-  e.x2 = in.u16();
-  e.y2 = in.u16();
-  e.movecmd = in.u8();
-  e.movearg = in.u8();
-  e.scriptofs = in.u32();
-  e.autoface = in.u8();
-  e.chasing = in.u8();
-  e.chasespeed = in.u8();
-  e.chasedist = in.u8();
-  e.locx = in.u16();
-  e.locy = in.u16();
-  in.skip(24);
+  fieldreader r{in};
+  walkentity(r, e);
 }
 
 void writeentity(dosfile::Writer& out, const entity& e) {
-  out.u16(e.x);
-  out.u16(e.y);
-  out.u8(e.facing);
-  out.u8(e.moving);
-  out.u8(e.movecount);
-  out.u8(e.walkframe);
-  out.u8(e.specialframe);
-  out.u8(e.chrindex);
-  out.u8(e.movecode);
-  out.u8(e.activemode);
-  out.u8(e.obsmode);
-  out.field("", 3);
-  out.u32(e.event);
-  out.u32(e.movescript);
-  out.u8(e.speed);
-  out.u8(e.speedcount);
-  out.u16(e.step);
-  out.u16(e.delay);
-  out.u16(e.legcount);
-  out.u16(e.wanderdir);
-  out.u16(e.wanderzone);
-  out.field("", 2);
-  out.u16(e.delaycount);
-  out.u16(static_cast<std::uint16_t>(e.triggered));
-  out.u16(e.x1);
-  out.u16(e.y1);
-  out.u16(e.x2);
-  out.u16(e.y2);
-  out.u8(e.movecmd);
-  out.u8(e.movearg);
-  out.u32(e.scriptofs);
-  out.u8(e.autoface);
-  out.u8(e.chasing);
-  out.u8(e.chasespeed);
-  out.u8(e.chasedist);
-  out.u16(e.locx);
-  out.u16(e.locy);
-  out.field("", 24);
+  fieldwriter w{out};
+  walkentity(w, e);
 }
 
 std::uint32_t encodescriptofs(scriptposition p) {

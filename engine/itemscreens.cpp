@@ -24,10 +24,6 @@ std::int32_t previewstats[9] = {};
 
 namespace {
 
-constexpr int itemslots = 24, equipslots = 6;
-
-int rosterof(int p) { return (partyorder[p] + rostersize - 1) % rostersize; }
-
 // The grid's cursor moves: every press plays the move sound, even at an edge.
 int gridmove(int s, unsigned keys) {
   playeffect(0);

@@ -5,6 +5,9 @@
 
 namespace kolma {
 
+constexpr int itemslots = 24;   // a character's item slots, equipment included
+constexpr int equipslots = 6;   // of which the first six are worn
+
 // One roster character: 176 bytes in save games, in this field order.
 struct character {
   char name[9] = {};        // at most 8 characters
@@ -36,7 +39,7 @@ struct character {
   std::int32_t level = 0;
   std::uint8_t status = 0;     // 0 good, 1 dead
   std::uint8_t itemcount = 0;  // slots in use, the six equipment slots included
-  std::uint16_t items[24] = {};  // 0-5 equipment, 6-23 carried, packed from 6
+  std::uint16_t items[itemslots] = {};  // 0-5 equipment, 6-23 carried, packed from 6
 };
 
 constexpr int charactersize = 176;
@@ -51,5 +54,15 @@ extern std::int32_t gp;                  // the party's gold
 
 // numchars kept to 0..5, for loops over the party's slots.
 int partysize();
+
+// The roster record (0-based) of party position p: partyorder's 1-based number, with 0
+// taken round to the last record.
+int rosterof(int p);
+
+// The party's gold after gaining or paying amount: the 32-bit field wraps rather than
+// overflows, as it always has (scripts may give and take any amount, a shop may leave the
+// party in debt).
+void gaingold(std::uint32_t amount);
+void paygold(std::uint32_t amount);
 
 }  // namespace kolma

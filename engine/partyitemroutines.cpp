@@ -21,9 +21,6 @@ namespace kolma {
 
 namespace {
 
-constexpr int itemslots = 24;
-constexpr int equipslots = 6;
-
 std::int32_t arg() { return static_cast<std::int32_t>(evalexpr()); }
 
 // The record of a 1-based roster number, or nullptr outside the roster.
@@ -35,10 +32,6 @@ int slotsinuse(const character& c) { return std::min<int>(c.itemcount, itemslots
 
 std::int32_t addcapped(std::int32_t value, std::int64_t amount, std::int32_t cap) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(value + amount, cap));
-}
-
-std::int32_t wrappedsum(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 }  // namespace
@@ -194,8 +187,8 @@ void destroyitemroutine() {
   for (int c = 1; c <= rostersize; ++c) removeitem(item, c);
 }
 
-void givegproutine() { gp = wrappedsum(gp, arg()); }
-void takegproutine() { gp = wrappedsum(gp, static_cast<std::int32_t>(0u - evalexpr())); }
+void givegproutine() { gaingold(evalexpr()); }
+void takegproutine() { paygold(evalexpr()); }
 
 void shoproutine() {
   int count = grabbyte();

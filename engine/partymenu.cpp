@@ -20,7 +20,7 @@ std::int8_t chooserpos = 0;
 
 namespace {
 
-const character& member(int i) { return roster[(partyorder[i] + rostersize - 1) % rostersize]; }
+const character& member(int i) { return roster[rosterof(i)]; }
 
 const char* const partyentries[] = {"Item", "Equip", "Special", "Status", "Order", "Tactic"};
 

@@ -24,10 +24,6 @@ std::int8_t buyerpos = 0;
 
 namespace {
 
-constexpr int itemslots = 24;
-
-int rosterof(int p) { return (partyorder[p] + rostersize - 1) % rostersize; }
-
 std::string field(const char* text, std::size_t n) { return std::string(text, strnlen(text, n)); }
 std::string nameof(std::uint8_t v) { return field(itemtable[v].name, sizeof itemtable[v].name); }
 std::string descof(std::uint8_t v) { return field(itemtable[v].desc, sizeof itemtable[v].desc); }
@@ -127,7 +123,7 @@ void compare(int p, int b) {
 
 void buyitem(int c, std::uint8_t v) {
   playeffect(13);
-  gp = static_cast<std::int32_t>(static_cast<std::uint32_t>(gp) - priceof(v));
+  paygold(priceof(v));
   character& ch = roster[c];
   if (ch.itemcount >= itemslots) return;
   ch.items[ch.itemcount] = v;
@@ -161,7 +157,7 @@ void buyandequip(int p, int b) {
         buyitem(c, v);
       } else {
         playeffect(13);
-        gp = static_cast<std::int32_t>(static_cast<std::uint32_t>(gp) - priceof(v));
+        paygold(priceof(v));
         character& ch = roster[c];
         int t = equipslotof(v);
         std::uint16_t old = ch.items[t];
@@ -203,7 +199,7 @@ void buyforwho(int b) {
     } else if (keys & kb1) {
       input.acted();
       int c = rosterof(buyerpos);
-      if (roster[c].itemcount > 23) {
+      if (roster[c].itemcount >= itemslots) {
         playeffect(12);
         continue;
       }
@@ -278,7 +274,7 @@ bool sellconfirm(int k, int s) {
     } else if (keys & kb1) {
       if (n == 0) {
         playeffect(13);
-        gp = static_cast<std::int32_t>(static_cast<std::uint32_t>(gp) + priceof(v) / 2);
+        gaingold(priceof(v) / 2);
         if (s >= 6) removeslot(c, s);
         else roster[c].items[s] = 0;
         calcstats();

@@ -17,8 +17,8 @@ namespace tools {
 
 namespace {
 
-constexpr long sizefield = 68;     // map.width, then map.height
-constexpr long headerneeded = 72;  // bytes a file must hold to give both
+constexpr long sizefield = dosfile::mapwidthoffset;  // map.width, then map.height
+constexpr long headerneeded = dosfile::mapheightoffset + 2;  // bytes a file must hold to give both
 
 int failed(std::ostream& err, const char* what, const std::string& name, int error) {
   err << what << " " << printable(name) << "\nReason: " << std::strerror(error) << "\n";
