@@ -54,8 +54,8 @@ TEST(SlotMenu, B1OnAnUnusedSlotDoesNothingAndB2Returns) {
   // A slot file that is no save game counts as unused.
   dir.write("SAVEDAT.001", "not a save");
   std::string out = runscript(dir, "LOADMENU();\nQUIT(\"back\");",
-                              "200 down 28\n210 up 28\n220 down 80\n230 up 80\n240 down 28\n250 up 28\n"
-                              "300 down 56\n310 up 56\n900 end\n");
+                              press(200, scan::enter, 10) + press(220, scan::down, 10) + press(240, scan::enter, 10) +
+                              press(300, scan::alt, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
   EXPECT_TRUE(std::filesystem::exists(dir.file("SAVEDAT.001")));
 }
@@ -90,7 +90,7 @@ TEST(SlotMenu, AFailedSaveIsSaidInsideItsSlot) {
   std::filesystem::create_directory(dir.file("SAVEDAT.000"));  // nothing can replace it
   // Enter saves into slot 0 and fails; F10 takes the picture; Alt leaves.
   std::string out = runscript(dir, "SAVEMENU();\nQUIT(\"back\");",
-                              "200 down 28\n210 up 28\n400 down 68\n410 up 68\n500 down 56\n510 up 56\n900 end\n");
+                              press(200, scan::enter, 10) + press(400, scan::f10, 10) + press(500, scan::alt, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
   std::vector<std::uint8_t> view = firstshot(dir);
   ASSERT_EQ(view.size(), 64000u) << out;
@@ -109,7 +109,7 @@ TEST(TitleMenu, ExitToDosDarkensAndEndsWithAnEmptyMessage) {
   fixtures::gamedir dir("titleexit");
   // Up from New Game wraps to Exit to DOS.
   std::string out = runscript(dir, "OLDSTARTUPMENU();\nQUIT(\"not ended\");",
-                              "200 down 72\n210 up 72\n240 down 28\n250 up 28\n900 end\n");
+                              press(200, scan::up, 10) + press(240, scan::enter, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "\n \n") || out == " \n") << out;
   EXPECT_EQ(out.find("not ended"), std::string::npos) << out;
   EXPECT_EQ(out.find("input ended"), std::string::npos) << out;
@@ -119,7 +119,7 @@ TEST(TitleMenu, LoadGameWithNoSaveReturnsToTheScript) {
   fixtures::gamedir dir("titleload");
   dir.write("LOADGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
   std::string out = runscript(dir, "OLDSTARTUPMENU();\nQUIT(\"back\");",
-                              "200 down 80\n210 up 80\n240 down 28\n250 up 28\n400 down 56\n410 up 56\n900 end\n");
+                              press(200, scan::down, 10) + press(240, scan::enter, 10) + press(400, scan::alt, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
 }
 
