@@ -180,7 +180,8 @@ TEST(Kolma, AltXEndsTheGame) {
   fixtures::gamedir dir("altx");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
-  outcome o = runkolma(dir.path, {}, headless(keydown(120, scan::alt) + keydown(121, scan::x), dir.file("input.txt")));
+  outcome o =
+      runkolma(dir.path, {}, headless(keydown(120, scan::alt) + keydown(121, scan::x), dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output, banner + "A tile-based role-playing game engine.\n"
                                "Built for this machine from the KOLMA kit.\n"
@@ -276,8 +277,8 @@ TEST(Kolma, F10WritesNumberedScreenshotsHeadless) {
   fixtures::gamedir dir("f10");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
-  outcome o = runkolma(dir.path, {}, headless(press(100, scan::f10, 30) + press(150, scan::f10, 1) + "200 end\n",
-                                              dir.file("input.txt")));
+  outcome o = runkolma(dir.path, {},
+                       headless(press(100, scan::f10, 30) + press(150, scan::f10, 1) + "200 end\n", dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
   expectscreenshots(dir.path, 2, o.output);
 }

@@ -12,8 +12,7 @@ namespace {
 // Keys: Space is b4, Esc b3, Enter b1, Alt b2.
 TEST(PartyMenu, APartyOfOneGoesStraightToTheItemScreen) {
   menurun r = runmenugame("partyofone", "REMOVECHARACTER(2);",
-                          press(200, scan::space) + press(300, scan::enter) + press(400, scan::alt) + press(500, scan::space) +
-                              press(600, scan::enter) + "900 end\n",
+                          presses({scan::space, scan::enter, scan::alt, scan::space, scan::enter}, 200) + "900 end\n",
                           "IF (NUMCHARS == 1) { QUIT(\"reported\"); }\nQUIT(\"wrong party\");");
   EXPECT_TRUE(outputends(r.output, "reported \n")) << r.output;
   // The menu and the item screen open; no chooser comes between them.
@@ -22,9 +21,10 @@ TEST(PartyMenu, APartyOfOneGoesStraightToTheItemScreen) {
 
 TEST(PartyMenu, AHerbUsedOnAChosenMemberIsUsedUp) {
   menurun r = runmenugame("partyherb", "ADDCHARACTER(3);\nGETITEM(1, 1);",
-                          press(200, scan::space) + press(300, scan::enter) + press(400, scan::enter) + press(500, scan::enter) +
-                              press(600, scan::enter) + press(700, scan::down) + press(800, scan::enter) + press(900, scan::alt) +
-                              press(1000, scan::alt) + press(1100, scan::space) + press(1200, scan::enter) + "1500 end\n",
+                          presses({scan::space, scan::enter, scan::enter, scan::enter, scan::enter, scan::down, scan::enter,
+                                   scan::alt, scan::alt, scan::space, scan::enter},
+                                  200) +
+                              "1500 end\n",
                           "IF (FLAGS(1) == 2 && ITEM(1) == 0) { QUIT(\"Bo took it\"); }\nQUIT(\"not used\");");
   EXPECT_TRUE(outputends(r.output, "Bo took it \n")) << r.output;
   // menu, chooser, item screen, its box, use, "Use item:", a move, the box closes, the
@@ -35,9 +35,9 @@ TEST(PartyMenu, AHerbUsedOnAChosenMemberIsUsedUp) {
 TEST(PartyMenu, GiveToAReceiverWithNoFreeSlotIsRefused) {
   // Bo's eighteen carried slots are full of caps; Anna gives him her herb.
   menurun r = runmenugame("partygivefull", "FOR (A, 1, 18, 1) {\n  GETITEM(2, 3);\n}\nGETITEM(1, 1);",
-                          press(200, scan::space) + press(300, scan::enter) + press(400, scan::enter) + press(500, scan::enter) +
-                              press(600, scan::down) + press(700, scan::enter) + press(800, scan::down) + press(900, scan::enter) +
-                              press(1000, scan::alt) + press(1100, scan::alt) + press(1200, scan::space) + press(1300, scan::enter) +
+                          presses({scan::space, scan::enter, scan::enter, scan::enter, scan::down, scan::enter, scan::down,
+                                   scan::enter, scan::alt, scan::alt, scan::space, scan::enter},
+                                  200) +
                               "1600 end\n",
                           "QUIT(\"reported\");");
   EXPECT_TRUE(outputends(r.output, "reported \n")) << r.output;
@@ -48,9 +48,9 @@ TEST(PartyMenu, GiveToAReceiverWithNoFreeSlotIsRefused) {
 
 TEST(PartyMenu, TheEquipScreenWearsAndTakesOff) {
   menurun r = runmenugame("partyequip", "GETITEM(1, 2);\nA = ATK(1);",
-                          press(200, scan::space) + press(300, scan::down) + press(400, scan::enter) + press(500, scan::enter) +
-                              press(600, scan::enter) + press(700, scan::up) + press(800, scan::enter) + press(900, scan::enter) +
-                              press(1000, scan::alt) + press(1100, scan::alt) + press(1200, scan::space) + press(1300, scan::enter) +
+                          presses({scan::space, scan::down, scan::enter, scan::enter, scan::enter, scan::up, scan::enter,
+                                   scan::enter, scan::alt, scan::alt, scan::space, scan::enter},
+                                  200) +
                               "1600 end\n",
                           "IF (ATK(1) == A && ITEM(2) == 1) { QUIT(\"took it off\"); }\nQUIT(\"still worn\");");
   EXPECT_TRUE(outputends(r.output, "took it off \n")) << r.output;
@@ -61,7 +61,7 @@ TEST(PartyMenu, TheEquipScreenWearsAndTakesOff) {
 
 TEST(PartyMenu, DisableMenuBlocksOnlyThePartyMenu) {
   menurun r = runmenugame("partydisabled", "DISABLEMENU();",
-                          press(200, scan::space) + press(300, scan::esc) + press(400, scan::alt) + press(500, scan::enter) + "800 end\n",
+                          presses({scan::space, scan::esc, scan::alt, scan::enter}, 200) + "800 end\n",
                           "QUIT(\"reported\");");
   EXPECT_TRUE(outputends(r.output, "reported \n")) << r.output;
   EXPECT_EQ(r.effects, "1 ") << r.output;  // the system menu only
@@ -69,9 +69,9 @@ TEST(PartyMenu, DisableMenuBlocksOnlyThePartyMenu) {
 
 TEST(PartyMenu, OrderSwapOfTheFirstAndThirdMakesTheThirdTheLeader) {
   menurun r = runmenugame("partyorder", "ADDCHARACTER(3);",
-                          press(200, scan::space) + press(300, scan::down) + press(350, scan::down) + press(400, scan::down) +
-                              press(450, scan::down) + press(500, scan::enter) + press(600, scan::enter) + press(700, scan::down) +
-                              press(800, scan::enter) + press(900, scan::space) + press(1000, scan::enter) + "1300 end\n",
+                          press(200, scan::space) + presses({scan::down, scan::down, scan::down, scan::down}, 300, 50) +
+                              presses({scan::enter, scan::enter, scan::down, scan::enter, scan::space, scan::enter}, 500) +
+                              "1300 end\n",
                           "IF (PARTYINDEX(1) == 2 && PARTYINDEX(3) == 0 && NUMCHARS == 3) { QUIT(\"Cy leads\"); }\n"
                           "QUIT(\"same order\");");
   EXPECT_TRUE(outputends(r.output, "Cy leads \n")) << r.output;
@@ -86,7 +86,9 @@ TEST(PartyMenu, TheItemAndEquipScreensChangeTheItemsAsTheyShould) {
   const std::string itemscreen = presses({scan::space, scan::enter, scan::enter}, 200);
   const std::string equipscreen = presses({scan::space, scan::down, scan::enter, scan::enter}, 200);
   // Out of the screen, its chooser and the menu, then Enter on the figure that reports.
-  auto thenreport = [](int from) { return presses({scan::alt, scan::alt, scan::space, scan::enter}, from) + "3000 end\n"; };
+  auto thenreport = [](int from) {
+    return presses({scan::alt, scan::alt, scan::space, scan::enter}, from) + "3000 end\n";
+  };
   struct {
     const char* what;
     std::string body;  // sets up Anna's items
@@ -102,7 +104,8 @@ TEST(PartyMenu, TheItemAndEquipScreensChangeTheItemsAsTheyShould) {
        "ITEMS(0, 0) = 6;\nGETITEM(1, 2);\nGETITEM(1, 1);", equipscreen + presses({scan::enter}, 600) + thenreport(700),
        {{"ITEMS(0, 0)", 2}, {"ITEMS(0, 6)", 6}, {"ITEMS(0, 7)", 1}, {"ITEMS(0, 8)", 0}, {"FLAGS(3)", 0}},
        "1 0 1 1 15 1 "},
-      {"taking off runs ONDEEQUIP", "ITEMS(0, 0) = 6;", equipscreen + presses({scan::up, scan::enter}, 600) + thenreport(800),
+      {"taking off runs ONDEEQUIP", "ITEMS(0, 0) = 6;",
+       equipscreen + presses({scan::up, scan::enter}, 600) + thenreport(800),
        {{"ITEMS(0, 0)", 0}, {"ITEMS(0, 6)", 6}, {"FLAGS(2)", 0}, {"FLAGS(3)", 1}},
        "1 0 1 1 0 14 1 "},
       {"dropping a worn item runs ONDEEQUIP", "ITEMS(0, 0) = 6;",

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Shop, OneHundredGoldCannotBuyAnItemOf150) {
   menurun r = runmenugame("shopdear", "GIVEGP(100);\nSHOP(2, 1);\nIF (GP == 100) { QUIT(\"kept 100\"); }\nQUIT(\"spent\");",
-                      press(200, scan::enter) + press(300, scan::enter) + press(400, scan::alt) + press(500, scan::alt) + "900 end\n");
+                      presses({scan::enter, scan::enter, scan::alt, scan::alt}, 200) + "900 end\n");
   EXPECT_TRUE(outputends(r.output, "kept 100 \n")) << r.output;
   // open the shop, open the grid, refused, and nothing else.
   EXPECT_EQ(r.effects, "1 1 12 ") << r.output;
@@ -18,7 +18,7 @@ TEST(Shop, OneHundredGoldCannotBuyAnItemOf150) {
 
 TEST(Shop, NegativeGoldBuysNothing) {
   menurun r = runmenugame("shopdebt", "GP = 0 - 5;\nSHOP(1);\nIF (GP == 0 - 5) { QUIT(\"in debt\"); }\nQUIT(\"bought\");",
-                      press(200, scan::enter) + press(300, scan::enter) + press(400, scan::alt) + press(500, scan::alt) + "900 end\n");
+                      presses({scan::enter, scan::enter, scan::alt, scan::alt}, 200) + "900 end\n");
   EXPECT_TRUE(outputends(r.output, "in debt \n")) << r.output;
   EXPECT_EQ(r.effects, "1 1 12 ") << r.output;
 }
@@ -29,10 +29,10 @@ TEST(Shop, BuyAndEquipThenSellForHalf) {
                       "GIVEGP(150);\nA = ATK(1);\nSHOP(2, 1);\n"
                       "IF (GP == 75 && ITEM(2) == 0 && ATK(1) == A) { QUIT(\"sold for 75\"); }\n"
                       "IF (GP == 0 && ATK(1) == A + 5) { QUIT(\"worn\"); }\nQUIT(\"neither\");",
-                      press(200, scan::enter) + press(300, scan::enter) + press(400, scan::enter) + press(500, scan::enter) +  // buy, sword, Anna, Yes
-                          press(600, scan::alt) + press(700, scan::down) + press(800, scan::enter) +                 // back, Sell
-                          press(900, scan::enter) + press(1000, scan::enter) + press(1100, scan::enter) +               // Anna, slot 0, Sell
-                          press(1200, scan::alt) + press(1300, scan::alt) + press(1400, scan::alt) + "1900 end\n");
+                      presses({scan::enter, scan::enter, scan::enter, scan::enter}, 200) +  // buy, sword, Anna, Yes
+                          presses({scan::alt, scan::down, scan::enter}, 600) +              // back, Sell
+                          presses({scan::enter, scan::enter, scan::enter}, 900) +           // Anna, slot 0, Sell
+                          presses({scan::alt, scan::alt, scan::alt}, 1200) + "1900 end\n");
   EXPECT_TRUE(outputends(r.output, "sold for 75 \n")) << r.output;
   EXPECT_EQ(r.effects, "1 1 1 1 13 0 1 1 1 13 ") << r.output;
 }
@@ -41,8 +41,8 @@ TEST(Shop, BuyWithoutWearingGoesToTheCarriedItems) {
   menurun r = runmenugame("shopcarry",
                       "GIVEGP(150);\nA = ATK(1);\nSHOP(2);\n"
                       "IF (GP == 0 && ITEM(2) == 1 && ATK(1) == A) { QUIT(\"carried\"); }\nQUIT(\"not carried\");",
-                      press(200, scan::enter) + press(300, scan::enter) + press(400, scan::enter) + press(500, scan::down) + press(600, scan::enter) +
-                          press(700, scan::alt) + press(800, scan::alt) + "1200 end\n");
+                      presses({scan::enter, scan::enter, scan::enter, scan::down, scan::enter, scan::alt, scan::alt}, 200) +
+                          "1200 end\n");
   EXPECT_TRUE(outputends(r.output, "carried \n")) << r.output;
 }
 
@@ -51,8 +51,10 @@ TEST(Shop, TheBuyerCursorWrapsAndOnlyTheWearerIsAsked) {
   // the sword: it goes straight to his items.
   menurun r = runmenugame("shopwrap",
                       "GIVEGP(150);\nSHOP(2);\nIF (GP == 0 && ITEM(2) == 1) { QUIT(\"Bo has it\"); }\nQUIT(\"no\");",
-                      press(200, scan::enter) + press(300, scan::enter) + press(400, scan::right) + press(500, scan::right) + press(600, scan::left) +
-                          press(700, scan::enter) + press(800, scan::alt) + press(900, scan::alt) + "1300 end\n");
+                      presses({scan::enter, scan::enter, scan::right, scan::right, scan::left, scan::enter, scan::alt,
+                               scan::alt},
+                              200) +
+                          "1300 end\n");
   EXPECT_TRUE(outputends(r.output, "Bo has it \n")) << r.output;
   EXPECT_EQ(r.effects, "1 1 1 0 0 0 13 ") << r.output;
 }
@@ -102,8 +104,8 @@ TEST(Shop, PricesShowWholeWhenBuyingAndHalvedWhenSelling) {
   EXPECT_EQ(buy.at(204 - 16, 26 - 16), 31);
   EXPECT_NE(buy.at(203 - 16, 26 - 16), 31);
   menurun sell = runmenugame("shopsellprice", "GIVEGP(150);\nSHOP(2);",
-                             press(200, scan::enter) + press(300, scan::enter) + press(400, scan::enter) + press(500, scan::enter) +  // bought, worn
-                                 press(600, scan::alt) + press(700, scan::down) + press(800, scan::enter) + press(900, scan::enter) +  // Sell, Anna
+                             presses({scan::enter, scan::enter, scan::enter, scan::enter}, 200) +  // bought, worn
+                                 presses({scan::alt, scan::down, scan::enter, scan::enter}, 600) +   // Sell, Anna
                                  press(1000, scan::f10) + "1200 end\n");
   ASSERT_EQ(sell.shot.size(), 64000u) << sell.output;
   EXPECT_EQ(sell.at(208 - 16, 26 - 16), 31);
@@ -127,7 +129,7 @@ TEST(Shop, TheSellGridNamesItemsOfPriceZeroAndOne) {
     SCOPED_TRACE(c.what);
     // Anna's first two equipment slots hold a rock and a bead.
     menurun r = runmenugame("shopsellcheap", "ITEMS(0, 0) = 4;\nITEMS(0, 1) = 5;\nSHOP(2);",
-                            press(200, scan::down) + press(300, scan::enter) + press(400, scan::enter) + c.keys + press(600, scan::f10) +
+                            presses({scan::down, scan::enter, scan::enter}, 200) + c.keys + press(600, scan::f10) +
                                 "900 end\n");
     ASSERT_EQ(r.shot.size(), 64000u) << r.output;
     auto startof = [](const std::string& text) { return 224 - 4 * static_cast<int>(text.size()) - 16; };

@@ -33,7 +33,8 @@ TEST(TextBuiltin, ClosesOnAPressAndItsRelease) {
       {"pressed and released", press(300, scan::enter, 10) + "2000 end\n", "done \n"},
       {"pressed, never released", keydown(300, scan::enter) + "2000 end\n", "input ended. \n"},
       {"never pressed", "2000 end\n", "input ended. \n"},
-      {"held from before, released, then pressed", press(1, scan::space, 399) + press(500, scan::enter, 10) + "2000 end\n",
+      {"held from before, released, then pressed",
+       press(1, scan::space, 399) + press(500, scan::enter, 10) + "2000 end\n",
        "done \n"},
       {"held from before only", press(1, scan::space, 399) + "2000 end\n", "input ended. \n"},
   };

@@ -544,14 +544,16 @@ TEST(SampleGame, TheSystemMenuSavesAndErasesASlot) {
     call.mergeerr = true;
     return fixtures::runprogram(call).out;
   };
-  std::string out = run(press(110, scan::enter) + press(250, scan::esc, 10) + press(300, scan::enter, 10) +  // Save Game
-                        press(400, scan::enter, 10) +                                                      // slot 0
+  std::string out = run(press(110, scan::enter) + press(250, scan::esc, 10) +
+                        press(300, scan::enter, 10) +  // Save Game
+                        press(400, scan::enter, 10) +  // slot 0
                         press(500, scan::alt, 10) + press(600, scan::alt, 10) + "700 end\n");
   std::optional<std::vector<std::uint8_t>> saved = dosfile::readall("SAVEDAT.000", game);
   ASSERT_TRUE(saved) << out;
   EXPECT_EQ(saved->size(), 48807u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data() + 2620)), "TEST.MAP");
-  out = run(press(110, scan::enter) + press(250, scan::esc, 10) + press(300, scan::down, 10) + press(320, scan::down, 10) +
+  out = run(press(110, scan::enter) + press(250, scan::esc, 10) + press(300, scan::down, 10) +
+            press(320, scan::down, 10) +
             press(340, scan::enter, 10) +  // Erase Game
             press(440, scan::enter, 10) +  // slot 0
             press(500, scan::alt, 10) + press(600, scan::alt, 10) + "700 end\n");
