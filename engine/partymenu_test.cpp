@@ -97,11 +97,11 @@ TEST(PartyMenu, TheItemAndEquipScreensChangeTheItemsAsTheyShould) {
     const char* effects;
   } cases[] = {
       {"wearing into an empty slot runs ONEQUIP", "GETITEM(1, 6);\nGETITEM(1, 1);",
-       equipscreen + presses({scan::enter}, 600) + thenreport(700),
+       equipscreen + press(600, scan::enter) + thenreport(700),
        {{"ITEMS(0, 0)", 6}, {"ITEMS(0, 6)", 1}, {"ITEMS(0, 7)", 0}, {"FLAGS(2)", 1}, {"FLAGS(3)", 0}},
        "1 0 1 1 15 1 "},
       {"wearing over a worn item puts that one in the new one's place, without ONDEEQUIP",
-       "ITEMS(0, 0) = 6;\nGETITEM(1, 2);\nGETITEM(1, 1);", equipscreen + presses({scan::enter}, 600) + thenreport(700),
+       "ITEMS(0, 0) = 6;\nGETITEM(1, 2);\nGETITEM(1, 1);", equipscreen + press(600, scan::enter) + thenreport(700),
        {{"ITEMS(0, 0)", 2}, {"ITEMS(0, 6)", 6}, {"ITEMS(0, 7)", 1}, {"ITEMS(0, 8)", 0}, {"FLAGS(3)", 0}},
        "1 0 1 1 15 1 "},
       {"taking off runs ONDEEQUIP", "ITEMS(0, 0) = 6;",
