@@ -72,13 +72,13 @@ TEST(ReadControls, KeysSetTheControls) {
     setupconfig setup;
   };
   setupconfig swapped;
-  swapped.kb[0] = 57, swapped.kb[3] = 28;
+  swapped.kb[0] = scan::space, swapped.kb[3] = scan::enter;
   const row rows[] = {
       {{}, "", {}},
-      {{72, 75}, "UL", {}},
-      {{80, 77, 28, 56, 1, 57}, "DR1234", {}},
-      {{28}, "4", swapped},
-      {{57}, "1", swapped},
+      {{scan::up, scan::left}, "UL", {}},
+      {{scan::down, scan::right, scan::enter, scan::alt, scan::esc, scan::space}, "DR1234", {}},
+      {{scan::enter}, "4", swapped},
+      {{scan::space}, "1", swapped},
   };
   for (const row& r : rows) {
     headlesscontrols h;
@@ -92,7 +92,7 @@ TEST(ReadControls, KeysSetTheControls) {
 
 TEST(ReadControls, AltXEndsTheProgramEvenWithAltAsAButton) {
   headlesscontrols h;
-  config.kb[1] = 56;
+  config.kb[1] = scan::alt;
   keystate[scan::alt] = 1;
   EXPECT_EQ(fatalmessage(readcontrols), "");
   keystate[scan::x] = 1;
@@ -129,7 +129,7 @@ TEST(Joystick, TheStickAddsToTheKeysBeyondItsDeadZone) {
       {750, 600, 0, {}, ""},  // the thresholds themselves are still centre
       {749, 1001, 0, {}, "DL"},
       {1251, 599, 0, {}, "UR"},
-      {700, 800, 0, {77}, "LR"},  // stick left, right arrow held
+      {700, 800, 0, {scan::right}, "LR"},  // stick left, right arrow held
       {1000, 800, 0x1, {}, "2"},  // jb1 2, jb2 1: the first two buttons swap
       {1000, 800, 0x2, {}, "1"},
       {1000, 800, 0xC, {}, "34"},

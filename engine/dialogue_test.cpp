@@ -73,19 +73,19 @@ const std::string prompt =
 TEST(PromptBuiltin, UpAndDownFlipTheChoiceAndTheFlagGetsItWhenTheBoxCloses) {
   const struct {
     const char* what;
-    const char* keys;
+    std::string keys;
     const char* end;
   } cases[] = {
-      {"no move", "300 down 28\n310 up 28\n", "chose the first \n"},
-      {"down once", "300 down 80\n305 up 80\n320 down 28\n330 up 28\n", "chose the second \n"},
-      {"down and up", "300 down 80\n305 up 80\n310 down 72\n315 up 72\n320 down 28\n330 up 28\n",
+      {"no move", press(300, scan::enter, 10), "chose the first \n"},
+      {"down once", press(300, scan::down) + press(320, scan::enter, 10), "chose the second \n"},
+      {"down and up", press(300, scan::down) + press(310, scan::up) + press(320, scan::enter, 10),
        "chose the first \n"},
-      {"up twice", "300 down 72\n305 up 72\n310 down 72\n315 up 72\n320 down 28\n330 up 28\n",
+      {"up twice", press(300, scan::up) + press(310, scan::up) + press(320, scan::enter, 10),
        "chose the first \n"},
-      {"down held from before the box: no flip", "1 down 80\n400 up 80\n420 down 28\n430 up 28\n",
+      {"down held from before the box: no flip", press(1, scan::down, 399) + press(420, scan::enter, 10),
        "chose the first \n"},
       {"a press while down is held waits for both to be released",
-       "300 down 80\n310 down 28\n320 up 28\n330 up 80\n", "input ended. \n"},
+       keydown(300, scan::down) + press(310, scan::enter, 10) + keyup(330, scan::down), "input ended. \n"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -98,10 +98,10 @@ TEST(PromptBuiltin, UpAndDownFlipTheChoiceAndTheFlagGetsItWhenTheBoxCloses) {
 TEST(PromptBuiltin, TheBoxShowsItsFrameAndThePointerAtTheChoice) {
   fixtures::gamedir dir("promptshots");
   boxrun r = runbox(dir, prompt,
-                    "300 down 68\n305 up 68\n"     // F10: choice 0
-                    "320 down 80\n325 up 80\n"     // down
-                    "340 down 68\n345 up 68\n"     // F10: choice 1
-                    "360 down 28\n370 up 28\n2000 end\n");
+                    press(300, scan::f10) +       // F10: choice 0
+                        press(320, scan::down) +  // down
+                        press(340, scan::f10) +   // F10: choice 1
+                        press(360, scan::enter, 10) + "2000 end\n");
   ASSERT_TRUE(outputends(r.output, "chose the second \n")) << r.output;
   shot first = readshot(dir, 0), second = readshot(dir, 1);
   // The frame's outer line (colour 14) one pixel inside the glass box (190,118)-(331,148).
@@ -123,14 +123,14 @@ TEST(BannerBuiltin, EndsAfterItsTimeOrEarlierOnAPress) {
   boxrun r = runbox(alone, banner, "2000 end\n");
   EXPECT_TRUE(outputends(r.output, "on time \n")) << r.output;
   fixtures::gamedir pressed("bannerpress");
-  r = runbox(pressed, banner, "150 down 28\n160 up 28\n2000 end\n");
+  r = runbox(pressed, banner, press(150, scan::enter, 10) + "2000 end\n");
   EXPECT_TRUE(outputends(r.output, "early \n")) << r.output;
 }
 
 TEST(StextBuiltin, TypesACharacterATickAndALineEndCostsOneToo) {
   fixtures::gamedir dir("stext");
   boxrun r = runbox(dir, "STEXT(0, \"Hello\", \"\", \"abc\");\nQUIT(\"typed\");",
-                    "400 down 28\n410 up 28\n2000 end\n");
+                    press(400, scan::enter, 10) + "2000 end\n");
   ASSERT_TRUE(outputends(r.output, "typed \n")) << r.output;
   // The ticks at which the shown frame changed while the box was up.
   std::vector<unsigned> changes;
@@ -149,7 +149,7 @@ TEST(StextBuiltin, APressEndsTheBoxBeforeTheTypingIsDone) {
   std::string line(31, 'x');  // 96 ticks to type: 3 x 31 characters and 3 line ends
   boxrun r = runbox(dir, "A = TIMER;\nSTEXT(0, \"" + line + "\", \"" + line + "\", \"" + line + "\");\n"
                     "B = TIMER - A;\nIF (B < 96) { QUIT(\"cut short\"); }\nQUIT(\"typed out\");",
-                    "100 down 28\n105 up 28\n2000 end\n");
+                    press(100, scan::enter) + "2000 end\n");
   EXPECT_TRUE(outputends(r.output, "cut short \n")) << r.output;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/keyscript.h"
+
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"

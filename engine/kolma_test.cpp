@@ -21,7 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kolma::keydown;
+using kolma::keyup;
 using kolma::outputends;
+using kolma::press;
+namespace scan = kolma::scan;
 
 struct outcome {
   int status = -1;
@@ -176,7 +180,8 @@ TEST(Kolma, AltXEndsTheGame) {
   fixtures::gamedir dir("altx");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
-  outcome o = runkolma(dir.path, {}, headless("120 down 56\n121 down 45\n", dir.file("input.txt")));
+  outcome o =
+      runkolma(dir.path, {}, headless(keydown(120, scan::alt) + keydown(121, scan::x), dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
   EXPECT_EQ(o.output, banner + "A tile-based role-playing game engine.\n"
                                "Built for this machine from the KOLMA kit.\n"
@@ -245,7 +250,7 @@ TEST(Kolma, AMissingJoystickIsReportedAndTheGameGoesOn) {
 TEST(Kolma, HeadlessRunsAreTheSameByteForByte) {
   fixtures::gamedir dir("replay");
   fixtures::writeminimalgame(dir.path);
-  std::string script = "0 shot a.png\n30 down 72\n90 shot b.png\n91 up 72\n95 end\n";
+  std::string script = "0 shot a.png\n" + keydown(30, scan::up) + "90 shot b.png\n" + keyup(91, scan::up) + "95 end\n";
   std::string first, second;
   for (std::string* shots : {&first, &second}) {
     outcome o = runkolma(dir.path, {}, headless(script, dir.file("input.txt")));
@@ -272,8 +277,8 @@ TEST(Kolma, F10WritesNumberedScreenshotsHeadless) {
   fixtures::gamedir dir("f10");
   fixtures::writeminimalgame(dir.path);
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
-  outcome o = runkolma(dir.path, {}, headless("100 down 68\n130 up 68\n150 down 68\n151 up 68\n200 end\n",
-                                              dir.file("input.txt")));
+  outcome o = runkolma(dir.path, {},
+                       headless(press(100, scan::f10, 30) + press(150, scan::f10, 1) + "200 end\n", dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);
   expectscreenshots(dir.path, 2, o.output);
 }
@@ -295,7 +300,7 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   dir.write("STARTUP.KCS", fixtures::scriptfilebytes({fixtures::readcontrolsloop()}));
   // F10 stays down: on the real clock a loaded machine may reach the script's loop late,
   // and one press is one screenshot however long it is held.
-  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n102 down 68\n400 end\n";
+  std::ofstream(dir.file("input.txt")) << "100 shot window.png\n" + keydown(102, scan::f10) + "400 end\n";
   outcome o = runkolma(dir.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
   EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
   std::string png = fixtures::readtext(dir.file("window.png"));

@@ -14,6 +14,7 @@
 #include "engine/freshengine.h"
 #include "engine/ingamedir.h"
 #include "engine/keyboard.h"
+#include "engine/keyscript.h"
 #include "engine/loadmap.h"
 #include "engine/mapfile.h"
 #include "engine/palette.h"
@@ -175,7 +176,7 @@ struct run {
 };
 
 run runsample(const std::string& dir) {
-  std::ofstream(dir + "/keys.txt") << "40 down 77\n90 up 77\n120 down 80\n150 up 80\n"
+  std::ofstream(dir + "/keys.txt") << press(40, scan::right, 50) + press(120, scan::down, 30) +
                                       "300 shot frame.png\n400 end\n";
   std::filesystem::remove(dir + "/trace.txt");
   fixtures::programcall call;

@@ -37,11 +37,13 @@ struct menurun {
 
 // Items: 1 Herb (5 G, used up, on a chosen member, effect 0), 2 Sword (150 G, weapon, record 1: ATK 5, for character 1), 3 Cap
 // (40 G, helmet, record 2: DEF 2, for character 2), 4 Rock (0 G, nothing to do with it),
-// 5 Bead (1 G).
+// 5 Bead (1 G), 6 Blade (100 G, weapon, record 3: ATK 2, for character 1, effect 1 when
+// worn and effect 2 when taken off), and three more that run effect 0 on their user: 7 Tonic
+// (usetype 2), 8 Elixir (usetype 3), 9 Charm (usetype 4), 5 G each.
 // The map's event 0 runs ADDCHARACTER(2) and then body when the game starts; report, when
 // given, is event 1, run by Enter on the figure below the leader. Character 1 (Anna) and
 // 2 (Bo) are in the party, 3 (Cy) waits in the roster. Effect script 0 (the herb's) sets
-// flag 1 to VAR(0) + 1.
+// flag 1 to VAR(0) + 1; effect 1 counts in flag 2, effect 2 in flag 3.
 inline menurun runmenugame(const std::string& tag, const std::string& body, const std::string& keys,
                            const std::string& report = "", std::uint8_t saveenabled = 1) {
   std::string script = "ADDCHARACTER(2);\n" + body;
@@ -60,9 +62,14 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
                                               {"Sword", 0, "Sharp", 0, 0, 0, 1, 1, 0, 150},
                                               {"Cap", 0, "Warm", 0, 0, 0, 3, 2, 0, 40},
                                               {"Rock", 0, "Hard", 0, 0, 0, 0, 0, 0, 0},
-                                              {"Bead", 0, "Tiny", 0, 0, 0, 0, 0, 0, 1}}));
+                                              {"Bead", 0, "Tiny", 0, 0, 0, 0, 0, 0, 1},
+                                              {"Blade", 0, "Keen", 0, 0, 0, 1, 3, 0, 100},
+                                              {"Tonic", 0, "Lasts", 2, 0, 0, 0, 0, 0, 5},
+                                              {"Elixir", 0, "Rare", 3, 0, 0, 0, 0, 0, 5},
+                                              {"Charm", 0, "Lucky", 4, 0, 0, 0, 0, 0, 5}}));
   dir.write("EQUIP.DAT", fixtures::equipfile({{"", {{"ATK", 5}}, std::nullopt, std::nullopt, {1}},
-                                              {"", {{"DEF", 2}}, std::nullopt, std::nullopt, {2}}}));
+                                              {"", {{"DEF", 2}}, std::nullopt, std::nullopt, {2}},
+                                              {"", {{"ATK", 2}}, 1, 2, {1}}}));
   // The game starts on a map whose first event (run when it loads) is the script.
   fixtures::mapspec m;
   m.kspname = "TILES.KSP";
@@ -78,7 +85,9 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   dir.write("SHOP.MAP", fixtures::mapfile(m));
   dir.write("TILES.KSP", fixtures::tilesetfile({fixtures::gamepalette(), {fixtures::solidtile(40)}, {}}));
   dir.write("SHOP.kc", "EVENT {\n" + script + "\n}\n" + (report.empty() ? "" : "EVENT {\n" + report + "\n}\n"));
-  dir.write("EFFECTS.kc", "EFFECT {\n  FLAGS(1) = VAR(0) + 1;\n}\n");
+  dir.write("EFFECTS.kc", "EFFECT {\n  FLAGS(1) = VAR(0) + 1;\n}\n"
+                         "EFFECT {\n  FLAGS(2) = FLAGS(2) + 1;\n}\n"
+                         "EFFECT {\n  FLAGS(3) = FLAGS(3) + 1;\n}\n");
   dir.write("STARTUP.kc", "SCRIPT {\nNEWGAME(\"SHOP.MAP\");\n}\n");
   for (const char* name : {"SHOP", "STARTUP", "EFFECTS"})
     if (std::string error = compilekc(dir, name); !error.empty()) return {error, "", {}};
@@ -110,10 +119,21 @@ inline menurun runmenugame(const std::string& tag, const std::string& body, cons
   return r;
 }
 
-// Scan codes: 28 Enter (b1), 56 Alt (b2), 72 up, 80 down, 75 left, 77 right.
-inline std::string press(int tick, int scan) {
-  return std::to_string(tick) + " down " + std::to_string(scan) + "\n" + std::to_string(tick + 5) + " up " +
-         std::to_string(scan) + "\n";
+// A check of the game's state in KolmaC: the value of an expression, as it should be.
+struct statecheck {
+  const char* value;  // "ITEMS(0, 6)", say
+  int expected;
+};
+
+// Script lines that quit with "as expected" when every check holds, else with the first
+// value that is not as it should be.
+inline std::string checkstate(const std::vector<statecheck>& checks) {
+  std::string script;
+  for (const statecheck& c : checks) {
+    std::string want = std::to_string(c.expected);
+    script += "IF (" + std::string(c.value) + " != " + want + ") { QUIT(\"" + c.value + " is not " + want + "\"); }\n";
+  }
+  return script + "QUIT(\"as expected\");";
 }
 
 }  // namespace kolma

@@ -54,8 +54,8 @@ TEST(SlotMenu, B1OnAnUnusedSlotDoesNothingAndB2Returns) {
   // A slot file that is no save game counts as unused.
   dir.write("SAVEDAT.001", "not a save");
   std::string out = runscript(dir, "LOADMENU();\nQUIT(\"back\");",
-                              "200 down 28\n210 up 28\n220 down 80\n230 up 80\n240 down 28\n250 up 28\n"
-                              "300 down 56\n310 up 56\n900 end\n");
+                              press(200, scan::enter, 10) + press(220, scan::down, 10) + press(240, scan::enter, 10) +
+                                  press(300, scan::alt, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
   EXPECT_TRUE(std::filesystem::exists(dir.file("SAVEDAT.001")));
 }
@@ -90,7 +90,8 @@ TEST(SlotMenu, AFailedSaveIsSaidInsideItsSlot) {
   std::filesystem::create_directory(dir.file("SAVEDAT.000"));  // nothing can replace it
   // Enter saves into slot 0 and fails; F10 takes the picture; Alt leaves.
   std::string out = runscript(dir, "SAVEMENU();\nQUIT(\"back\");",
-                              "200 down 28\n210 up 28\n400 down 68\n410 up 68\n500 down 56\n510 up 56\n900 end\n");
+                              press(200, scan::enter, 10) + press(400, scan::f10, 10) + press(500, scan::alt, 10) +
+                                  "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
   std::vector<std::uint8_t> view = firstshot(dir);
   ASSERT_EQ(view.size(), 64000u) << out;
@@ -109,7 +110,7 @@ TEST(TitleMenu, ExitToDosDarkensAndEndsWithAnEmptyMessage) {
   fixtures::gamedir dir("titleexit");
   // Up from New Game wraps to Exit to DOS.
   std::string out = runscript(dir, "OLDSTARTUPMENU();\nQUIT(\"not ended\");",
-                              "200 down 72\n210 up 72\n240 down 28\n250 up 28\n900 end\n");
+                              press(200, scan::up, 10) + press(240, scan::enter, 10) + "900 end\n");
   EXPECT_TRUE(outputends(out, "\n \n") || out == " \n") << out;
   EXPECT_EQ(out.find("not ended"), std::string::npos) << out;
   EXPECT_EQ(out.find("input ended"), std::string::npos) << out;
@@ -119,7 +120,8 @@ TEST(TitleMenu, LoadGameWithNoSaveReturnsToTheScript) {
   fixtures::gamedir dir("titleload");
   dir.write("LOADGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
   std::string out = runscript(dir, "OLDSTARTUPMENU();\nQUIT(\"back\");",
-                              "200 down 80\n210 up 80\n240 down 28\n250 up 28\n400 down 56\n410 up 56\n900 end\n");
+                              press(200, scan::down, 10) + press(240, scan::enter, 10) + press(400, scan::alt, 10) +
+                                  "900 end\n");
   EXPECT_TRUE(outputends(out, "back \n")) << out;
 }
 
@@ -149,19 +151,16 @@ TEST(SlotMenu, AThousandLoadsFromTheSystemMenuInOneSession) {
   dir.write("TEST.MAP", fixtures::mapfile(m));
   dir.write("STARTUP.kc", "SCRIPT {\nFADE = 0;\nNEWGAME(\"TEST.MAP\");\nQUIT(\"back\");\n}\n");
   ASSERT_EQ(compilekc(dir, "STARTUP"), "");
-  std::string keys;
-  auto press = [&](int tick, int code) {
-    keys += std::to_string(tick) + " down " + std::to_string(code) + "\n";
-    keys += std::to_string(tick + 3) + " up " + std::to_string(code) + "\n";
-  };
-  constexpr int esc = 1, enter = 28, alt = 56, down = 80, right = 77;
-  // Save into slot 0: system menu (Esc), Save Game, slot 0, and b2, which closes the slot
-  // menu and then the system menu.
-  press(300, esc), press(310, enter), press(320, enter), press(330, alt);
+  // Each press is held for 3 ticks. Save into slot 0: system menu (Esc), Save Game, slot 0,
+  // and b2, which closes the slot menu and then the system menu.
+  std::string keys =
+      press(300, scan::esc, 3) + press(310, scan::enter, 3) + press(320, scan::enter, 3) + press(330, scan::alt, 3);
   // Each load: system menu, down to Load Game, the slot menu, slot 0.
   int t = 370;
-  for (int i = 0; i < loads; ++i, t += 40) press(t, esc), press(t + 8, down), press(t + 16, enter), press(t + 26, enter);
-  keys += std::to_string(t + 30) + " down " + std::to_string(right) + "\n" + std::to_string(t + 200) + " end\n";
+  for (int i = 0; i < loads; ++i, t += 40)
+    keys += press(t, scan::esc, 3) + press(t + 8, scan::down, 3) + press(t + 16, scan::enter, 3) +
+            press(t + 26, scan::enter, 3);
+  keys += keydown(t + 30, scan::right) + std::to_string(t + 200) + " end\n";
   std::string out = runheadless(dir, keys, {}, 1 << 20);
   EXPECT_TRUE(outputends(out, "a thousand loads, then a step \n")) << out;
 }

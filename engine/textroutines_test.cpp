@@ -27,15 +27,16 @@ std::string runcall(const std::string& tag, std::uint8_t routine, const bytes& a
 TEST(TextBuiltin, ClosesOnAPressAndItsRelease) {
   struct {
     const char* what;
-    const char* input;
+    std::string input;
     const char* end;
   } cases[] = {
-      {"pressed and released", "300 down 28\n310 up 28\n2000 end\n", "done \n"},
-      {"pressed, never released", "300 down 28\n2000 end\n", "input ended. \n"},
+      {"pressed and released", press(300, scan::enter, 10) + "2000 end\n", "done \n"},
+      {"pressed, never released", keydown(300, scan::enter) + "2000 end\n", "input ended. \n"},
       {"never pressed", "2000 end\n", "input ended. \n"},
-      {"held from before, released, then pressed", "1 down 57\n400 up 57\n500 down 28\n510 up 28\n2000 end\n",
+      {"held from before, released, then pressed",
+       press(1, scan::space, 399) + press(500, scan::enter, 10) + "2000 end\n",
        "done \n"},
-      {"held from before only", "1 down 57\n400 up 57\n2000 end\n", "input ended. \n"},
+      {"held from before only", press(1, scan::space, 399) + "2000 end\n", "input ended. \n"},
   };
   int n = 0;
   for (auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "engine/ingamedir.h"
 #include "engine/interpreter.h"
 #include "engine/keyboard.h"
+#include "engine/keyscript.h"
 #include "engine/loadmap.h"
 #include "engine/mapcells.h"
 #include "engine/mapentities.h"
@@ -294,11 +295,14 @@ TEST(Delay, LeavesItsTicksForTheMapLoopToCatchUp) {
 
 TEST(Delay, EndsTheProgramOnCtrlAltDelAndOnAltX) {
   struct row {
-    const char* what, *keys, *message;
+    const char* what;
+    std::string keys;
+    const char* message;
   };
   const row rows[] = {
-      {"Ctrl+Alt+Del", "5 down 29\n5 down 56\n5 down 83\n", "Exiting: CTRL-ALT-DEL pressed."},
-      {"Alt+X", "5 down 56\n5 down 45\n", "Exiting: ALT-X pressed."},
+      {"Ctrl+Alt+Del", keydown(5, scan::ctrl) + keydown(5, scan::alt) + keydown(5, scan::del),
+       "Exiting: CTRL-ALT-DEL pressed."},
+      {"Alt+X", keydown(5, scan::alt) + keydown(5, scan::x), "Exiting: ALT-X pressed."},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -314,7 +318,7 @@ TEST(Earthquake, AltXEndsEvenAHugeOne) {
   kcblock b;
   b.script().end();
   b.script().call(26, args({e(3), e(2), e(-1)})).end();
-  world w(b, "5 down 56\n5 down 45\n");
+  world w(b, keydown(5, scan::alt) + keydown(5, scan::x));
   EXPECT_EQ(event(1), "Exiting: ALT-X pressed.");
 }
 
@@ -329,7 +333,7 @@ TEST(Fades, AltXEndsALongOne) {
     kcblock b;
     b.script().end();
     b.script().call(r.routine, e(1000000)).end();
-    world w(b, "5 down 56\n5 down 45\n3000 end\n");
+    world w(b, keydown(5, scan::alt) + keydown(5, scan::x) + "3000 end\n");
     EXPECT_EQ(event(1), "Exiting: ALT-X pressed.");
   }
 }
@@ -403,13 +407,14 @@ TEST(PartyMove, InsideTheTimersEventItEndsAndAltXEndsIt) {
   struct row {
     const char* what;
     const char* text;
-    const char* keys;
+    std::string keys;
     const char* message;
     int a;
   };
   const row rows[] = {
       {"a step right", "R1", "3000 end\n", "", 1},
-      {"Alt+X during a long walk", "R200", "5 down 56\n5 down 45\n3000 end\n", "Exiting: ALT-X pressed.", 0},
+      {"Alt+X during a long walk", "R200", keydown(5, scan::alt) + keydown(5, scan::x) + "3000 end\n",
+       "Exiting: ALT-X pressed.", 0},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -19,6 +19,7 @@
 #include "engine/interpreter.h"
 #include "engine/itemtables.h"
 #include "engine/keyboard.h"
+#include "engine/keyscript.h"
 #include "engine/loaddata.h"
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"
@@ -35,6 +36,10 @@
 #include "sample/samplegame.h"
 
 namespace {
+
+using kolma::keydown;
+using kolma::press;
+namespace scan = kolma::scan;
 
 const std::string gamedir = KOLMA_GAME_DIR;
 
@@ -189,7 +194,7 @@ TEST(SampleGame, EngineShowsTheFirstMapHeadless) {
   fixtures::gamedir scratch("samplerun");
   std::string shot = scratch.file("map.png");
   // Enter on the title menu's New Game.
-  scratch.write("input.txt", "110 down 28\n115 up 28\n300 shot " + shot + "\n310 end\n");
+  scratch.write("input.txt", press(110, scan::enter) + "300 shot " + shot + "\n310 end\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
   call.dir = gamedir;
@@ -222,7 +227,7 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
     EXPECT_EQ(kolma::buffers.tilelayer0[cell(meadowbed.x, meadowbed.y)], sampletile::soil);
     // The sign's text box waits for a press and its release: a headless machine gives them.
     fixtures::gamedir keys("samplesignkeys");
-    keys.write("input.txt", "20 down 28\n30 up 28\n");
+    keys.write("input.txt", press(20, scan::enter, 10));
     ::setenv("KOLMA_PLATFORM", "headless", 1);
     ::setenv("KOLMA_INPUT", keys.file("input.txt").c_str(), 1);
     machine::configure();
@@ -259,7 +264,7 @@ TEST(SampleGame, TheCompiledEventsFitTheMaps) {
 // On the map the controls are read by the party's update: Alt+X ends the game there.
 TEST(SampleGame, AltXEndsTheGameFromTheMap) {
   fixtures::gamedir scratch("samplealtx");
-  scratch.write("input.txt", "110 down 28\n115 up 28\n250 down 56\n251 down 45\n");
+  scratch.write("input.txt", press(110, scan::enter) + keydown(250, scan::alt) + keydown(251, scan::x));
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", gamedir};
   call.dir = scratch.path;
@@ -445,18 +450,17 @@ TEST(SampleGame, TheCavesTitleChestSpringAndFight) {
   kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", "startup", "q"};
   kcc.dir = game;
   ASSERT_EQ(fixtures::runprogram(kcc).status, 0) << fixtures::readtext(game + "/ERROR.TXT");
-  // Scan codes: 72 up, 80 down, 77 right, 28 Enter, 68 F10.
   scratch.write("input.txt",
-                "150 down 68\n151 up 68\n"                                         // 0.PCX: the title
-                "200 down 72\n210 up 72\n230 down 28\n240 up 28\n280 shot " + scratch.file("chest.png") +
-                "\n290 down 68\n291 up 68\n"                                      // 1.PCX: the tonic
-                "320 down 28\n330 up 28\n"
-                "400 down 80\n410 up 80\n430 down 28\n440 up 28\n480 shot " + scratch.file("spring.png") +
-                "\n520 down 28\n530 up 28\n"
-                // Three steps right, to face the nest.
-                "600 down 77\n640 up 77\n660 down 28\n670 up 28\n710 shot " + scratch.file("lair.png") +
-                "\n800 down 68\n801 up 68\n"                                      // 2.PCX: the fight
-                "1030 shot " + scratch.file("after.png") + "\n1040 end\n");
+                press(150, scan::f10, 1) +  // 0.PCX: the title
+                    press(200, scan::up, 10) + press(230, scan::enter, 10) + "280 shot " + scratch.file("chest.png") +
+                    "\n" + press(290, scan::f10, 1) +  // 1.PCX: the tonic
+                    press(320, scan::enter, 10) +
+                    press(400, scan::down, 10) + press(430, scan::enter, 10) + "480 shot " + scratch.file("spring.png") +
+                    "\n" + press(520, scan::enter, 10) +
+                    // Three steps right, to face the nest.
+                    press(600, scan::right, 40) + press(660, scan::enter, 10) + "710 shot " + scratch.file("lair.png") +
+                    "\n" + press(800, scan::f10, 1) +  // 2.PCX: the fight
+                    "1030 shot " + scratch.file("after.png") + "\n1040 end\n");
   fixtures::programcall call;
   call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma", "."};
   call.dir = game;
@@ -540,17 +544,19 @@ TEST(SampleGame, TheSystemMenuSavesAndErasesASlot) {
     call.mergeerr = true;
     return fixtures::runprogram(call).out;
   };
-  std::string out = run("110 down 28\n115 up 28\n250 down 1\n260 up 1\n300 down 28\n310 up 28\n"  // Save Game
-                        "400 down 28\n410 up 28\n"                           // slot 0
-                        "500 down 56\n510 up 56\n600 down 56\n610 up 56\n700 end\n");
+  std::string out = run(press(110, scan::enter) + press(250, scan::esc, 10) +
+                        press(300, scan::enter, 10) +  // Save Game
+                        press(400, scan::enter, 10) +  // slot 0
+                        press(500, scan::alt, 10) + press(600, scan::alt, 10) + "700 end\n");
   std::optional<std::vector<std::uint8_t>> saved = dosfile::readall("SAVEDAT.000", game);
   ASSERT_TRUE(saved) << out;
   EXPECT_EQ(saved->size(), 48807u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data() + 2620)), "TEST.MAP");
-  out = run("110 down 28\n115 up 28\n250 down 1\n260 up 1\n300 down 80\n310 up 80\n320 down 80\n330 up 80\n"
-            "340 down 28\n350 up 28\n"                                      // Erase Game
-            "440 down 28\n450 up 28\n"                                      // slot 0
-            "500 down 56\n510 up 56\n600 down 56\n610 up 56\n700 end\n");
+  out = run(press(110, scan::enter) + press(250, scan::esc, 10) + press(300, scan::down, 10) +
+            press(320, scan::down, 10) +
+            press(340, scan::enter, 10) +  // Erase Game
+            press(440, scan::enter, 10) +  // slot 0
+            press(500, scan::alt, 10) + press(600, scan::alt, 10) + "700 end\n");
   EXPECT_FALSE(dosfile::find("SAVEDAT.000", game)) << out;
 }
 
