@@ -12,7 +12,7 @@
 
 #include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "engine/buffers.h"
 #include "engine/builtins.h"
 #include "engine/fatal.h"

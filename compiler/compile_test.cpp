@@ -1,7 +1,7 @@
 // Golden byte code of statements, expressions, conditions and built-in calls.
 #include <gtest/gtest.h>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "engine/buffers.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"

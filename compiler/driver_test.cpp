@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "compiler/output.h"
 #include "fixtures/programrun.h"
 #include "dosfile/lebytes.h"

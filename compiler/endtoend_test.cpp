@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "fixtures/minimalgame.h"
 
 namespace {

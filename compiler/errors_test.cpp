@@ -1,7 +1,7 @@
 // Compile errors: the message, the line, the exit status and that no output is written.
 #include <gtest/gtest.h>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 
 namespace {
 

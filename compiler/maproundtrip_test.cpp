@@ -2,12 +2,12 @@
 // changes, and the engine loads the map and runs the new events.
 #include <gtest/gtest.h>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "dosfile/lebytes.h"
 #include "engine/buffers.h"
 #include "engine/entity.h"
 #include "engine/fatal.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/interpreter.h"
 #include "engine/loadmap.h"
 #include "engine/scriptfile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/kcctest.h"
+#include "compiler/testing/kcctest.h"
 #include "fixtures/mapfile.h"
 #include "fixtures/programrun.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headlessrun.h"
+#include "engine/testing/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/sampleworld.h"
 

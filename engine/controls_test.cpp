@@ -9,7 +9,7 @@
 
 #include "engine/config.h"
 #include "engine/fatal.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/keyboard.h"
 #include "machine/machine.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/display.h"
-#include "engine/headlessrun.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/headlessrun.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/pcx.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"

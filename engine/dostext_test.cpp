@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 
 namespace kolma {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "fixtures/enemies.h"
 
 namespace kolma {

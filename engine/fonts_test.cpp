@@ -8,8 +8,8 @@
 
 #include "engine/buffers.h"
 #include "engine/display.h"
-#include "engine/freshengine.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/freshengine.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/palette.h"
 #include "engine/viewstate.h"
 #include "fixtures/pictures.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/config.h"
-#include "engine/freshengine.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/freshengine.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/itemtables.h"
 #include "engine/keyboard.h"
 #include "engine/mapfile.h"

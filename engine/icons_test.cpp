@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/buffers.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/pictures.h"
 #include "fixtures/pictures.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/display.h"
 #include "engine/fonts.h"
-#include "engine/freshengine.h"
+#include "engine/testing/freshengine.h"
 #include "engine/itemtables.h"
 #include "engine/party.h"
 #include "engine/roster.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headlessrun.h"
+#include "engine/testing/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
 #include "fixtures/minimalgame.h"

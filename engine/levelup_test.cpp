@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/freshengine.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/freshengine.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/itemtables.h"
 #include "engine/party.h"
 #include "engine/random.h"

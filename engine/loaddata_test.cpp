@@ -4,7 +4,7 @@
 
 #include "engine/buffers.h"
 #include "engine/icons.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/itemtables.h"
 #include "engine/random.h"
 #include "fixtures/itemtables.h"

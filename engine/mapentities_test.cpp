@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/entityworld.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/entityworld.h"
+#include "engine/testing/ingamedir.h"
 
 namespace kolma {
 namespace {

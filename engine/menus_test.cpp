@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bytecode/opcodes.h"
-#include "engine/headlessrun.h"
+#include "engine/testing/headlessrun.h"
 #include "engine/fatal.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/pcx.h"
 #include "engine/savegame.h"
 #include "fixtures/gamedir.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/entityspeed.h"
-#include "engine/entityworld.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/entityworld.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/loadmap.h"
 #include "engine/partymove.h"
 #include "engine/playermove.h"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/config.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "fixtures/samplesound.h"
 #include "fixtures/synth.h"
 #include "fixtures/wavwriter.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/timer.h"
 #include "machine/machine.h"
 

@@ -4,7 +4,7 @@
 // open, 12 refuse, 14 take off, 15 wear).
 #include <gtest/gtest.h>
 
-#include "engine/menugame.h"
+#include "engine/testing/menugame.h"
 
 namespace kolma {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/display.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/palette.h"
 #include "engine/screenshot.h"
 #include "engine/timer.h"

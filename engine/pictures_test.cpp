@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/palettefiles.h"
 #include "fixtures/pictures.h"
 

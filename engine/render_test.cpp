@@ -10,7 +10,7 @@
 #include "engine/config.h"
 #include "engine/display.h"
 #include "engine/entity.h"
-#include "engine/freshengine.h"
+#include "engine/testing/freshengine.h"
 #include "engine/mapentities.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"

@@ -8,8 +8,8 @@
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
-#include "engine/freshengine.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/freshengine.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/mapcells.h"
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"

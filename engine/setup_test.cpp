@@ -5,7 +5,7 @@
 
 #include "engine/buffers.h"
 #include "engine/config.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/keyboard.h"
 #include "engine/startup.h"
 #include "machine/machine.h"

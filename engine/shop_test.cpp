@@ -3,7 +3,7 @@
 // it found afterwards, and the effects log what the shop played.
 #include <gtest/gtest.h>
 
-#include "engine/menugame.h"
+#include "engine/testing/menugame.h"
 
 namespace kolma {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bytecode/builtins.h"
-#include "engine/headlessrun.h"
+#include "engine/testing/headlessrun.h"
 
 namespace kolma {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/buffers.h"
 #include "engine/config.h"
-#include "engine/freshengine.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/freshengine.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/keyboard.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"

@@ -19,7 +19,7 @@
 #include "engine/interpreter.h"
 #include "engine/itemtables.h"
 #include "engine/keyboard.h"
-#include "engine/keyscript.h"
+#include "engine/testing/keyscript.h"
 #include "engine/loaddata.h"
 #include "engine/mapfile.h"
 #include "engine/mapstate.h"

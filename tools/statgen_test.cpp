@@ -11,7 +11,7 @@
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
 #include "tools/statgen.h"
-#include "tools/toolrun.h"
+#include "tools/testing/toolrun.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dosfile/lebytes.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
-#include "tools/toolrun.h"
+#include "tools/testing/toolrun.h"
 
 namespace {
 

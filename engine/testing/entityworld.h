@@ -13,7 +13,7 @@
 #include "engine/entity.h"
 #include "engine/entityio.h"
 #include "engine/fatal.h"
-#include "engine/freshengine.h"
+#include "engine/testing/freshengine.h"
 #include "engine/interpreter.h"
 #include "engine/mapentities.h"
 #include "engine/mapfile.h"

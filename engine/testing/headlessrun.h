@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/keyscript.h"
+#include "engine/testing/keyscript.h"
 
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"

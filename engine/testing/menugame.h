@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/headlessrun.h"
-#include "engine/ingamedir.h"
+#include "engine/testing/headlessrun.h"
+#include "engine/testing/ingamedir.h"
 #include "engine/pcx.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/itemtables.h"
