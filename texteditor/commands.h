@@ -8,8 +8,6 @@
 
 namespace tavlo {
 
-extern const std::array<const char*, CommandCount> CommandNames;
-
 // A handler that does nothing and fails: the unused bytes, NoCommand, TwoKeyPrefix,
 // Literal, MacroKey and MacroQuit, and every command not built yet.
 s16 DoNothing(Editor& ed);

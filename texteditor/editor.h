@@ -9,6 +9,7 @@
 
 #include "textscreen/textbackend.h"
 #include "textscreen/textcells.h"
+#include "texteditor/commandbytes.h"
 #include "texteditor/farheap.h"
 #include "texteditor/settings.h"
 
@@ -253,7 +254,7 @@ struct SearchState {
 // command, the bar's menu used last, and the pull-downs' item texts with their marks.
 struct MenuMemory {
   u16 selection = 1;
-  u8 lastCommand = 0x80;
+  u8 lastCommand = cmd::NoCommand;
 };
 struct MenuState {
   std::array<MenuMemory, 20> lists{};
@@ -282,7 +283,6 @@ struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
 using Handler = s16 (*)(Editor&);
-constexpr int CommandCount = 203;
 
 struct Editor {
   Settings set;

@@ -46,8 +46,8 @@ u16 TranslateKey(Editor& ed, u8 mode) {
     k = textscreen::keyWord(key.scan, key.ch);
   }
   u16 index = KeyToIndex(k, ed.keys.RawE0Scan);
-  u8 command = index == OrdinaryKey ? SelfInsert : ed.keys.KeyTable[index];
-  if (command == NoCommand && index >= 0x120 && index != OrdinaryKey) command = SelfInsert;
+  u8 command = index == OrdinaryKey ? u8{cmd::SelfInsert} : ed.keys.KeyTable[index];
+  if (command == cmd::NoCommand && index >= 0x120 && index != OrdinaryKey) command = cmd::SelfInsert;
   if (mode != 0)
     for (const PromptKey& p : PromptKeys)
       if (p.key == k) command = p.command;
@@ -68,26 +68,26 @@ u8 GetCommand(Editor& ed, u8 mode) {
       fetched = true;
     } else if (!ed.macros.playing && ed.keys.RunScrapAtStart) {
       ed.keys.RunScrapAtStart = 0;
-      command = 133;
+      command = cmd::ExecuteScrap;
       fetched = true;
     } else if (ed.keys.typeAheadCount) {
       key.ch = ed.keys.typeAhead[ed.keys.typeAheadPos++];
       if (ed.keys.typeAheadPos >= ed.keys.typeAheadCount) ed.keys.typeAheadPos = ed.keys.typeAheadCount = 0;
-      key.command = SelfInsert;
-      return SelfInsert;
+      key.command = cmd::SelfInsert;
+      return cmd::SelfInsert;
     } else if (ed.macros.playing && !ed.macros.paused) {
       u8 ch = 0;
       if (!MacroFetch(ed, mode, command, ch)) {
         ed.macros.justEnded = 1;
         continue;
       }
-      if (command == SelfInsert || command == 200) key.ch = ch;
+      if (command == cmd::SelfInsert || command == cmd::IsCursorChar) key.ch = ch;
       fetched = true;
     }
     if (!fetched) {
       u16 k = TranslateKey(ed, mode);
       command = key.command;
-      if (command == TwoKeyPrefix && mode != 4) {
+      if (command == cmd::TwoKeyPrefix && mode != 4) {
         if (mode == 0) ShowMessage(ed, "<more>");
         u16 second = TranslateKey(ed, 3);
         if (mode == 0) {
@@ -95,28 +95,28 @@ u8 GetCommand(Editor& ed, u8 mode) {
           DrawStatusLine(ed);
         }
         command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
-        if (command == MacroKeyCommand) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
+        if (command == cmd::MacroKey) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
         key.command = command;
       }
     }
-    if (command == 190) {  // MacroQuit
+    if (command == cmd::MacroQuit) {
       MacroStop(ed);
       ed.macros.justEnded = 1;
       continue;
     }
-    if (command == 43 && mode <= 1) {  // Literal
+    if (command == cmd::Literal && mode <= 1) {
       if (mode == 0) ShowMessage(ed, "Literal:");
       TranslateKey(ed, mode);
-      command = SelfInsert;
-      key.command = SelfInsert;
+      command = cmd::SelfInsert;
+      key.command = cmd::SelfInsert;
     }
-    if (command == 94) {  // MacroRecord
+    if (command == cmd::MacroRecord) {
       if (!ed.macros.recording && mode != 0) continue;
       MacroRecordKey(ed);
       if (mode == 0) RedrawWindow(ed);
       continue;
     }
-    if (command == MacroKeyCommand && mode <= 1) {
+    if (command == cmd::MacroKey && mode <= 1) {
       if (ed.macros.playing) {
         ErrorBox(ed, "Macro recording on or macro already active");
         continue;
@@ -127,7 +127,7 @@ u8 GetCommand(Editor& ed, u8 mode) {
       if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
       continue;
     }
-    if (ed.macros.recording && !ed.macros.paused && command != MacroKeyCommand && !ed.macros.playing &&
+    if (ed.macros.recording && !ed.macros.paused && command != cmd::MacroKey && !ed.macros.playing &&
         !ed.macros.justEnded) {
       if (ed.macros.skipNext) {
         ed.macros.skipNext = 0;
@@ -135,10 +135,10 @@ u8 GetCommand(Editor& ed, u8 mode) {
         continue;
       }
     }
-    if (ed.macros.paused && (command == 118 || command == 44)) {
+    if (ed.macros.paused && (command == cmd::Escape || command == cmd::CReturn)) {
       ed.windows.statusRebuild = 1;
       ed.macros.paused = 0;
-      if (command == 118) MacroStop(ed);
+      if (command == cmd::Escape) MacroStop(ed);
       continue;
     }
     key.command = command;

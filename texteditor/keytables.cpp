@@ -8,13 +8,13 @@ const std::array<textscreen::KeyWord, 16> SpecialKeys = {
     0x0E08, 0x0F09, 0x1C0A, 0x1C0D, 0x011B, 0x372A, 0x4E2B, 0x4A2D,
     0x532E, 0x352F, 0x5230, 0x2960, 0x297E, 0x0E7F, 0xE00D, 0xE00A};
 
-const std::array<PromptKey, 7> PromptKeys = {{{0x4B00, 4},
-                                              {0x4D00, 5},
-                                              {0x4800, 6},
-                                              {0x5000, 3},
-                                              {0x011B, 118},
-                                              {0x1C0D, 44},
-                                              {0xE00D, 44}}};
+const std::array<PromptKey, 7> PromptKeys = {{{0x4B00, cmd::CursorLeft},
+                                              {0x4D00, cmd::CursorRight},
+                                              {0x4800, cmd::CursorUp},
+                                              {0x5000, cmd::CursorDown},
+                                              {0x011B, cmd::Escape},
+                                              {0x1C0D, cmd::CReturn},
+                                              {0xE00D, cmd::CReturn}}};
 
 u16 KeyToIndex(textscreen::KeyWord key, u8 rawE0Scan) {
   u8 ch = textscreen::keyChar(key), scan = textscreen::keyScan(key);
@@ -36,25 +36,25 @@ struct Binding {
   u16 keys[5];  // 0 ends the list (index 0 is bound to nothing)
 };
 const Binding kBindings[] = {
-    {0, {0x84}}, {1, {0x47}}, {2, {0x77}}, {3, {0x50, ctl('X')}}, {4, {0x4B, ctl('S')}},
-    {5, {0x4D, ctl('D')}}, {6, {0x48, ctl('E')}}, {7, {0x76}}, {8, {0x4F}}, {9, {0x75}},
-    {12, {ctl('J')}}, {15, {0x91}}, {16, {0x8D}}, {18, {0x58}}, {19, {0x3F}},
-    {21, {0x51, ctl('C')}}, {22, {0x49, ctl('R')}}, {24, {0x6C}}, {25, {0x6D}},
-    {26, {ctl('Z')}}, {27, {ctl('W')}}, {28, {0x73, ctl('A')}}, {29, {0x74, ctl('F')}},
-    {30, {0x3C}}, {32, {0x120, ctl('H')}}, {33, {0x53, ctl('G')}}, {34, {0x20, ctl('Y')}},
-    {35, {0x12D}}, {36, {ctl('T')}}, {37, {0x40}}, {38, {0x3E}}, {39, {ctl('_')}},
-    {41, {0x69}}, {42, {0x24}}, {43, {ctl('P')}}, {44, {0x123, 0x12E}},
-    {45, {0x1F, ctl('N')}}, {46, {ctl('U')}}, {48, {0x126}}, {49, {0x2E}}, {50, {0x127}},
-    {51, {0x22}}, {52, {0x1E}}, {55, {0x41}}, {56, {0x42}}, {57, {0x26}}, {59, {0x32}},
-    {60, {0x125}}, {61, {0x5A}}, {62, {0x5B}}, {64, {0x16}}, {66, {0x18}}, {67, {0x12}},
-    {71, {0x2D}}, {73, {0x3D}}, {74, {0x15}}, {76, {0x31}}, {80, {0x13}}, {83, {0x11}},
-    {92, {0x10, 0x19, 0x21, 0x83, ctl(']')}}, {94, {ctl('M')}}, {103, {0x0F}},
-    {104, {0x121, ctl('I')}}, {105, {0x17}}, {106, {0x2F}}, {109, {ctl('L')}},
-    {113, {0x52, ctl('V')}}, {115, {0x70}}, {116, {0x54}}, {117, {0x68}}, {118, {0x124}},
-    {121, {0x6A}}, {122, {0x3B, 0x23}}, {124, {0x43}}, {126, {0x30}},
-    {127, {ctl('B'), ctl('K'), ctl('O'), ctl('Q')}}, {129, {0x71}}, {133, {0x122, 0x12F}},
-    {135, {0x5E}}, {139, {0x25}}, {140, {0x2C}}, {141, {0x72}}, {142, {0x78}},
-    {143, {0x79}}, {144, {0x7A}}, {151, {0x56}},
+    {cmd::BegFile, {0x84}}, {cmd::BegLine, {0x47}}, {cmd::BegScreen, {0x77}}, {cmd::CursorDown, {0x50, ctl('X')}}, {cmd::CursorLeft, {0x4B, ctl('S')}},
+    {cmd::CursorRight, {0x4D, ctl('D')}}, {cmd::CursorUp, {0x48, ctl('E')}}, {cmd::EndFile, {0x76}}, {cmd::EndLine, {0x4F}}, {cmd::EndScreen, {0x75}},
+    {cmd::GotoLine, {ctl('J')}}, {cmd::RollDown, {0x91}}, {cmd::RollUp, {0x8D}}, {cmd::MakeCtrOfScreen, {0x58}}, {cmd::MakeTopOfScreen, {0x3F}},
+    {cmd::PageDown, {0x51, ctl('C')}}, {cmd::PageUp, {0x49, ctl('R')}}, {cmd::ScreenLeft, {0x6C}}, {cmd::ScreenRight, {0x6D}},
+    {cmd::ScrollDown, {ctl('Z')}}, {cmd::ScrollUp, {ctl('W')}}, {cmd::WordLeft, {0x73, ctl('A')}}, {cmd::WordRight, {0x74, ctl('F')}},
+    {cmd::AddLine, {0x3C}}, {cmd::BackSpace, {0x120, ctl('H')}}, {cmd::DelCh, {0x53, ctl('G')}}, {cmd::DelLine, {0x20, ctl('Y')}},
+    {cmd::DelLtWord, {0x12D}}, {cmd::DelRtWord, {ctl('T')}}, {cmd::DelToEol, {0x40}}, {cmd::DupLine, {0x3E}}, {cmd::CopyCharAbove, {ctl('_')}},
+    {cmd::InsertLine, {0x69}}, {cmd::JoinLine, {0x24}}, {cmd::Literal, {ctl('P')}}, {cmd::CReturn, {0x123, 0x12E}},
+    {cmd::SplitLine, {0x1F, ctl('N')}}, {cmd::UnKill, {ctl('U')}}, {cmd::Copy, {0x126}}, {cmd::CopyBlock, {0x2E}}, {cmd::Cut, {0x127}},
+    {cmd::DelBlock, {0x22}}, {cmd::DropAnchor, {0x1E}}, {cmd::MarkBlockBegin, {0x41}}, {cmd::MarkBlockEnd, {0x42}}, {cmd::MarkLine, {0x26}}, {cmd::MoveBlock, {0x32}},
+    {cmd::Paste, {0x125}}, {cmd::ShiftLeft, {0x5A}}, {cmd::ShiftRight, {0x5B}}, {cmd::UnmarkBlock, {0x16}}, {cmd::ChangeFilename, {0x18}}, {cmd::EditFile, {0x12}},
+    {cmd::GlobalExit, {0x2D}}, {cmd::QuitAll, {0x3D}}, {cmd::GlobalSave, {0x15}}, {cmd::NextFile, {0x31}}, {cmd::ReadBlock, {0x13}}, {cmd::WriteBlock, {0x11}},
+    {cmd::MacroKey, {0x10, 0x19, 0x21, 0x83, ctl(']')}}, {cmd::MacroRecord, {ctl('M')}}, {cmd::TabLeft, {0x0F}},
+    {cmd::TabRight, {0x121, ctl('I')}}, {cmd::ToggleTabsOut, {0x17}}, {cmd::ToggleTabsExpand, {0x2F}}, {cmd::RepeatFind, {ctl('L')}},
+    {cmd::ToggleInsert, {0x52, ctl('V')}}, {cmd::ExecuteCommand, {0x70}}, {cmd::ToggleBoxDraw, {0x54}}, {cmd::ToggleBoxType, {0x68}}, {cmd::Escape, {0x124}},
+    {cmd::MatchPair, {0x6A}}, {cmd::Help, {0x3B, 0x23}}, {cmd::DosShell, {0x43}}, {cmd::WrapPara, {0x30}},
+    {cmd::TwoKeyPrefix, {ctl('B'), ctl('K'), ctl('O'), ctl('Q')}}, {cmd::ShowDosScreen, {0x71}}, {cmd::ExecuteScrap, {0x122, 0x12F}},
+    {cmd::ToggleScreenLines, {0x5E}}, {cmd::MarkColumn, {0x25}}, {cmd::CopyOverBlock, {0x2C}}, {cmd::PasteOver, {0x72}}, {cmd::Upper, {0x78}},
+    {cmd::Lower, {0x79}}, {cmd::Flip, {0x7A}}, {cmd::Sort, {0x56}},
 };
 
 // Prefix, then (second key letter, command) in ascending order of the key.
@@ -67,22 +67,22 @@ struct Group {
   Entry entries[20];  // a zero key ends the list
 };
 const Group kGroups[] = {
-    {'B', {{'A', 47}, {'D', 194}, {'L', 53}, {'S', 63}}},
-    {'K', {{'B', 55}, {'C', 49}, {'D', 68}, {'E', 67}, {'F', 66}, {'H', 64}, {'K', 56},
-           {'L', 155}, {'N', 76}, {'P', 78}, {'Q', 77}, {'R', 80}, {'S', 82}, {'T', 58},
-           {'V', 59}, {'W', 83}, {'X', 69}, {'Y', 51}, {'Z', 75}}},
-    {'O', {{'C', 84}, {'G', 85}, {'H', 86}, {'L', 99}, {'N', 87}, {'O', 88}, {'P', 89},
-           {'R', 123}, {'S', 90}, {'T', 154}, {'W', 114}, {'Z', 91}}},
-    {'Q', {{'A', 108}, {'B', 11}, {'C', 7}, {'D', 8}, {'E', 2}, {'F', 107}, {'I', 112},
-           {'K', 10}, {'L', 125}, {'P', 23}, {'Q', 159}, {'R', 0}, {'S', 1}, {'T', 134},
-           {'X', 9}, {'Y', 37}}},
+    {'B', {{'A', cmd::AppendScratch}, {'D', cmd::DelScratch}, {'L', cmd::GetScratch}, {'S', cmd::StoreScratch}}},
+    {'K', {{'B', cmd::MarkBlockBegin}, {'C', cmd::CopyBlock}, {'D', cmd::Exit}, {'E', cmd::EditFile}, {'F', cmd::ChangeFilename}, {'H', cmd::UnmarkBlock}, {'K', cmd::MarkBlockEnd},
+           {'L', cmd::FillBlock}, {'N', cmd::NextFile}, {'P', cmd::PrevFile}, {'Q', cmd::QuitFile}, {'R', cmd::ReadBlock}, {'S', cmd::SaveFile}, {'T', cmd::MarkWord},
+           {'V', cmd::MoveBlock}, {'W', cmd::WriteBlock}, {'X', cmd::SaveAndQuitFile}, {'Y', cmd::DelBlock}, {'Z', cmd::EraseDiskFile}}},
+    {'O', {{'C', cmd::CloseWindow}, {'G', cmd::GrowWindow}, {'H', cmd::SplitWindow}, {'L', cmd::SetPrintLeftMargin}, {'N', cmd::NextWindow}, {'O', cmd::OneWindow}, {'P', cmd::PrevWindow},
+           {'R', cmd::SetRightMargin}, {'S', cmd::ShrinkWindow}, {'T', cmd::CenterLine}, {'W', cmd::ToggleWordwrap}, {'Z', cmd::ZoomWindow}}},
+    {'Q', {{'A', cmd::Replace}, {'B', cmd::GotoBlockBeg}, {'C', cmd::EndFile}, {'D', cmd::EndLine}, {'E', cmd::BegScreen}, {'F', cmd::Find}, {'I', cmd::ToggleIndent},
+           {'K', cmd::GotoBlockEnd}, {'L', cmd::UndoCursorline}, {'P', cmd::PrevPosition}, {'Q', cmd::RepeatCmd}, {'R', cmd::BegFile}, {'S', cmd::BegLine}, {'T', cmd::ToggleSmartTabs},
+           {'X', cmd::EndScreen}, {'Y', cmd::DelToEol}}},
 };
 
 }  // namespace
 
 std::array<u8, 305> DefaultKeyTable() {
   std::array<u8, 305> t;
-  t.fill(NoCommand);
+  t.fill(cmd::NoCommand);
   for (const Binding& b : kBindings)
     for (u16 i : b.keys)
       if (i) t[i] = b.command;
@@ -123,7 +123,7 @@ u8 TwoKeyCommand(const std::array<u8, 256>& t, u16 prefix, u16 second) {
       if (p == prefix && k == second) return t[at + 2];
     }
   }
-  return NoCommand;
+  return cmd::NoCommand;
 }
 
 }  // namespace tavlo

@@ -106,26 +106,26 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
     u8 command = GetCommand(ed, 1);
     bool counts = true;
     switch (command) {
-      case 1: position = 0; break;
-      case 8: position = length; break;
-      case 4: --position; break;
-      case 5: ++position; break;
-      case 32:
+      case cmd::BegLine: position = 0; break;
+      case cmd::EndLine: position = length; break;
+      case cmd::CursorLeft: --position; break;
+      case cmd::CursorRight: ++position; break;
+      case cmd::BackSpace:
         if (position > 0) {
           --position;
           std::memmove(input + position, input + position + 1, static_cast<std::size_t>(length - position - 1));
           --length;
         }
         break;
-      case 33:
+      case cmd::DelCh:
         if (position < length) {
           std::memmove(input + position, input + position + 1, static_cast<std::size_t>(length - position - 1));
           --length;
         }
         break;
-      case 34: length = position = 0; break;
-      case 37: length = position; break;
-      case 40: {
+      case cmd::DelLine: length = position = 0; break;
+      case cmd::DelToEol: length = position; break;
+      case cmd::SelfInsert: {
         if (!handled) length = position = 0;
         char ch = static_cast<char>(ed.loop.CurrentKey.ch);
         if (digitsOnly && (ch < '0' || ch > '9')) break;
@@ -142,24 +142,24 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
         ++position;
         break;
       }
-      case 113:
+      case cmd::ToggleInsert:
         ed.set.Insert = !ed.set.Insert;
         SetCursorShape(ed, 1);
         break;
-      case 60: queueScrapLine(ed); counts = false; break;
-      case 130:
+      case cmd::Paste: queueScrapLine(ed); counts = false; break;
+      case cmd::InsertFilename:
         if (ed.files.current)
           QueueText(ed, reinterpret_cast<const u8*>(ed.files.cur.name), static_cast<u16>(strnlen(ed.files.cur.name, 80)));
         counts = false;
         break;
-      case 148: Dispatch(ed, 148); counts = false; break;
-      case 44:
+      case cmd::MacroPause: Dispatch(ed, cmd::MacroPause); counts = false; break;
+      case cmd::CReturn:
         input[length] = 0;
         if (remembered) std::memcpy(remembered, input, static_cast<std::size_t>(length) + 1);
         result = length;
         done = true;
         break;
-      case 118: input[length] = 0; done = true; break;
+      case cmd::Escape: input[length] = 0; done = true; break;
       default: counts = false; break;
     }
     if (counts) handled = true;
