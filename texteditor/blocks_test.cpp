@@ -7,7 +7,7 @@
 
 #include "texteditor/block.h"
 #include "texteditor/scratch.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

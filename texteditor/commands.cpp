@@ -19,7 +19,7 @@ void BuildCommandTable(Editor& ed) {
   AddParagraphCommands(ed);
   AddTextCommands(ed);
   AddPrintCommands(ed);
-  AddMacroTestCommands(ed);
+  AddMacroConditionCommands(ed);
   AddBoxCommands(ed);
   AddMenuCommands(ed);
   AddBlockCommands(ed);

@@ -1,5 +1,5 @@
 // The whole state of the editor, in a few named structs that a test can set up and throw
-// away. Every Part's code works on one Editor; nothing lives in globals.
+// away. Every module of the editor works on one Editor; nothing lives in globals.
 #pragma once
 
 #include <array>
@@ -263,7 +263,7 @@ struct MenuState {
   u16 consumed = 0;  // macro entries read while the menu ran
 };
 
-// Paragraph reformatting, box drawing and the macro tests' saved modes.
+// Paragraph reformatting, box drawing and the modes a macro saves and restores.
 struct TextCommandState {
   s16 wrapIndent = 1;     // the column continuation lines start at (WrapIndent)
   u8 wordBoundary = 0;    // while WrapPara joins: JoinLine cuts a long line at a blank

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/editorrun.h"
+#include "texteditor/testing/editorrun.h"
 #include "texteditor/farheap.h"
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/linestore.h"
 #include "texteditor/menus.h"
 #include "texteditor/savefile.h"

@@ -56,6 +56,54 @@ u16 TranslateKey(Editor& ed, u8 mode) {
   return index;
 }
 
+namespace {
+
+// The command of the next key typed; a prefix key waits for its second key and gives the
+// command of the pair.
+u8 typedCommand(Editor& ed, u8 mode) {
+  KeyRecord& key = ed.loop.CurrentKey;
+  u16 k = TranslateKey(ed, mode);
+  if (key.command != cmd::TwoKeyPrefix || mode == 4) return key.command;
+  if (mode == 0) ShowMessage(ed, "<more>");
+  u16 second = TranslateKey(ed, 3);
+  if (mode == 0) {
+    ed.windows.statusRebuild = 1;
+    DrawStatusLine(ed);
+  }
+  u8 command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
+  if (command == cmd::MacroKey) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
+  key.command = command;
+  return command;
+}
+
+// A key with a macro: starts its macro, unless one is playing already.
+void playMacroOfKey(Editor& ed) {
+  KeyRecord& key = ed.loop.CurrentKey;
+  if (ed.macros.playing) {
+    ErrorBox(ed, "Macro recording on or macro already active");
+    return;
+  }
+  // The start key is the macro's only when there is one to play.
+  KeyRecord before = ed.loop.MacroStartKey;
+  ed.loop.MacroStartKey = key;
+  if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
+}
+
+// While recording, a typed command goes into the recording; false when it could not be
+// appended (the command is then dropped).
+bool recordTyped(Editor& ed, u8 command) {
+  if (!ed.macros.recording || ed.macros.paused || command == cmd::MacroKey || ed.macros.playing ||
+      ed.macros.justEnded)
+    return true;
+  if (ed.macros.skipNext) {
+    ed.macros.skipNext = 0;
+    return true;
+  }
+  return MacroAppend(ed, command, ed.loop.CurrentKey.ch);
+}
+
+}  // namespace
+
 u8 GetCommand(Editor& ed, u8 mode) {
   KeyRecord& key = ed.loop.CurrentKey;
   for (;;) {
@@ -84,21 +132,7 @@ u8 GetCommand(Editor& ed, u8 mode) {
       if (command == cmd::SelfInsert || command == cmd::IsCursorChar) key.ch = ch;
       fetched = true;
     }
-    if (!fetched) {
-      u16 k = TranslateKey(ed, mode);
-      command = key.command;
-      if (command == cmd::TwoKeyPrefix && mode != 4) {
-        if (mode == 0) ShowMessage(ed, "<more>");
-        u16 second = TranslateKey(ed, 3);
-        if (mode == 0) {
-          ed.windows.statusRebuild = 1;
-          DrawStatusLine(ed);
-        }
-        command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
-        if (command == cmd::MacroKey) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
-        key.command = command;
-      }
-    }
+    if (!fetched) command = typedCommand(ed, mode);
     if (command == cmd::MacroQuit) {
       MacroStop(ed);
       ed.macros.justEnded = 1;
@@ -117,24 +151,10 @@ u8 GetCommand(Editor& ed, u8 mode) {
       continue;
     }
     if (command == cmd::MacroKey && mode <= 1) {
-      if (ed.macros.playing) {
-        ErrorBox(ed, "Macro recording on or macro already active");
-        continue;
-      }
-      // The start key is the macro's only when there is one to play.
-      KeyRecord before = ed.loop.MacroStartKey;
-      ed.loop.MacroStartKey = key;
-      if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
+      playMacroOfKey(ed);
       continue;
     }
-    if (ed.macros.recording && !ed.macros.paused && command != cmd::MacroKey && !ed.macros.playing &&
-        !ed.macros.justEnded) {
-      if (ed.macros.skipNext) {
-        ed.macros.skipNext = 0;
-      } else if (!MacroAppend(ed, command, key.ch)) {
-        continue;
-      }
-    }
+    if (!recordTyped(ed, command)) continue;
     if (ed.macros.paused && (command == cmd::Escape || command == cmd::CReturn)) {
       ed.windows.statusRebuild = 1;
       ed.macros.paused = 0;

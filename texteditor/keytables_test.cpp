@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "texteditor/keyboard.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

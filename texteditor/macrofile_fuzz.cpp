@@ -11,7 +11,7 @@
 
 #include "texteditor/macrofile.h"
 #include "texteditor/macros.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/macrofile.h"
 #include "texteditor/mainloop.h"

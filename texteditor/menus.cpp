@@ -37,44 +37,58 @@ struct PullDown {
 const std::vector<PullDown>& pullDowns() {
   static const std::vector<PullDown> menus = {
       {2, 12,
-       {{"Load...", 'L', cmd::EditFile}, {"Next", 'N', cmd::NextFile}, {"Prev", 'P', cmd::PrevFile}, {"Read...", 'R', cmd::ReadBlock},
-        {"Changename...", 'C', cmd::ChangeFilename}, {"lisT  \x10", 'T', cmd::ListFiles}, {nullptr, ' ', cmd::NoCommand}, {"File", 'F', cmd::SaveAndQuitFile},
-        {"Save", 'S', cmd::SaveFile}, {"Quitfile", 'Q', cmd::QuitFile}, {"Writeblock...", 'W', cmd::WriteBlock}, {"Globalfile", 'G', cmd::GlobalFile},
-        {nullptr, ' ', cmd::NoCommand}, {"Os shell", 'O', cmd::DosShell}}},
+       {{"Load...", 'L', cmd::EditFile}, {"Next", 'N', cmd::NextFile}, {"Prev", 'P', cmd::PrevFile},
+        {"Read...", 'R', cmd::ReadBlock}, {"Changename...", 'C', cmd::ChangeFilename},
+        {"lisT  \x10", 'T', cmd::ListFiles}, {nullptr, ' ', cmd::NoCommand}, {"File", 'F', cmd::SaveAndQuitFile},
+        {"Save", 'S', cmd::SaveFile}, {"Quitfile", 'Q', cmd::QuitFile}, {"Writeblock...", 'W', cmd::WriteBlock},
+        {"Globalfile", 'G', cmd::GlobalFile}, {nullptr, ' ', cmd::NoCommand}, {"Os shell", 'O', cmd::DosShell}}},
       {9, 8,
-       {{"Close", 'C', cmd::CloseWindow}, {"Split", 'S', cmd::SplitWindow}, {"Next", 'N', cmd::NextWindow}, {"One", 'O', cmd::OneWindow}, {"Prev", 'P', cmd::PrevWindow},
-        {"Zoom", 'Z', cmd::ZoomWindow}, {"Resize...", 'R', cmd::ResizeWindow}}},
+       {{"Close", 'C', cmd::CloseWindow}, {"Split", 'S', cmd::SplitWindow}, {"Next", 'N', cmd::NextWindow},
+        {"One", 'O', cmd::OneWindow}, {"Prev", 'P', cmd::PrevWindow}, {"Zoom", 'Z', cmd::ZoomWindow},
+        {"Resize...", 'R', cmd::ResizeWindow}}},
       {18, 16,
-       {{"mark Line", 'L', cmd::MarkLine}, {"mark cHaracter", 'H', cmd::MarkCharacter}, {"mark Kolumn", 'K', cmd::MarkColumn},
-        {"mark Begin", 'B', cmd::MarkBlockBegin}, {"mark End", 'E', cmd::MarkBlockEnd}, {"Unmark", 'U', cmd::UnmarkBlock}, {nullptr, ' ', cmd::NoCommand},
-        {"Copy block", 'C', cmd::CopyBlock}, {"Move block", 'M', cmd::MoveBlock}, {"Delete", 'D', cmd::DelBlock}, {"copyOver", 'O', cmd::CopyOverBlock},
-        {"Fill...", 'F', cmd::FillBlock}, {nullptr, ' ', cmd::NoCommand}, {"Sort", 'S', cmd::Sort}, {"Ignore case [on ]", 'I', cmd::ToggleSortCase},
+       {{"mark Line", 'L', cmd::MarkLine}, {"mark cHaracter", 'H', cmd::MarkCharacter},
+        {"mark Kolumn", 'K', cmd::MarkColumn}, {"mark Begin", 'B', cmd::MarkBlockBegin},
+        {"mark End", 'E', cmd::MarkBlockEnd}, {"Unmark", 'U', cmd::UnmarkBlock}, {nullptr, ' ', cmd::NoCommand},
+        {"Copy block", 'C', cmd::CopyBlock}, {"Move block", 'M', cmd::MoveBlock}, {"Delete", 'D', cmd::DelBlock},
+        {"copyOver", 'O', cmd::CopyOverBlock}, {"Fill...", 'F', cmd::FillBlock}, {nullptr, ' ', cmd::NoCommand},
+        {"Sort", 'S', cmd::Sort}, {"Ignore case [on ]", 'I', cmd::ToggleSortCase},
         {"desceNding  [on ]", 'N', cmd::ToggleSortOrder}}},
       {26, 17,
-       {{"Find...", 'F', cmd::Find}, {"Replace...", 'R', cmd::Replace}, {"Again", 'A', cmd::RepeatFind}, {nullptr, ' ', cmd::NoCommand},
-        {"Center finds [off]", 'C', cmd::ToggleCenterFinds}, {nullptr, ' ', cmd::NoCommand}, {"goto Line...", 'L', cmd::GotoLine},
+       {{"Find...", 'F', cmd::Find}, {"Replace...", 'R', cmd::Replace}, {"Again", 'A', cmd::RepeatFind},
+        {nullptr, ' ', cmd::NoCommand}, {"Center finds [off]", 'C', cmd::ToggleCenterFinds},
+        {nullptr, ' ', cmd::NoCommand}, {"goto Line...", 'L', cmd::GotoLine},
         {"Goto column...", 'G', cmd::GotoColumn}, {"Match", 'M', cmd::MatchPair}}},
       {35, 27,
-       {{"print All", 'A', cmd::PrintAll}, {"print Block", 'B', cmd::PrintBlock}, {"send Formfeed", 'F', cmd::SendFormfeed}, {nullptr, ' ', cmd::NoCommand},
-        {"set print Left margin...", 'L', cmd::SetPrintLeftMargin}, {"set print Page length...", 'P', cmd::SetPrintPageLength},
-        {"set print Top margin...", 'T', cmd::SetPrintTopMargin}, {"set print bOttom margin...", 'O', cmd::SetPrintBottomMargin},
-        {"set print line Spacing...", 'S', cmd::SetPrintSpacing}, {"print line Numbers     [off]", 'N', cmd::TogglePrintLineNumbers},
-        {"print paUse            [off]", 'U', cmd::TogglePrintPause}, {"set print Device  \x10", 'D', cmd::SetPrintDevice}}},
+       {{"print All", 'A', cmd::PrintAll}, {"print Block", 'B', cmd::PrintBlock},
+        {"send Formfeed", 'F', cmd::SendFormfeed}, {nullptr, ' ', cmd::NoCommand},
+        {"set print Left margin...", 'L', cmd::SetPrintLeftMargin},
+        {"set print Page length...", 'P', cmd::SetPrintPageLength},
+        {"set print Top margin...", 'T', cmd::SetPrintTopMargin},
+        {"set print bOttom margin...", 'O', cmd::SetPrintBottomMargin},
+        {"set print line Spacing...", 'S', cmd::SetPrintSpacing},
+        {"print line Numbers     [off]", 'N', cmd::TogglePrintLineNumbers},
+        {"print paUse            [off]", 'U', cmd::TogglePrintPause},
+        {"set print Device  \x10", 'D', cmd::SetPrintDevice}}},
       {43, 14,
-       {{"Macro record...", 'M', cmd::MacroRecord}, {"Read macro...", 'R', cmd::MacroRead}, {"Write macro...", 'W', cmd::MacroWrite},
-        {"Execute scrap", 'E', cmd::ExecuteScrap}}},
+       {{"Macro record...", 'M', cmd::MacroRecord}, {"Read macro...", 'R', cmd::MacroRead},
+        {"Write macro...", 'W', cmd::MacroWrite}, {"Execute scrap", 'E', cmd::ExecuteScrap}}},
       {51, 21,
-       {{"Addline", 'A', cmd::AddLine}, {"Deleteline", 'D', cmd::DelLine}, {"delete to End of line", 'E', cmd::DelToEol},
-        {"Insertline", 'I', cmd::InsertLine}, {"Joinline", 'J', cmd::JoinLine}, {"Splitline", 'S', cmd::SplitLine}, {"Undelete", 'U', cmd::UnKill},
+       {{"Addline", 'A', cmd::AddLine}, {"Deleteline", 'D', cmd::DelLine},
+        {"delete to End of line", 'E', cmd::DelToEol}, {"Insertline", 'I', cmd::InsertLine},
+        {"Joinline", 'J', cmd::JoinLine}, {"Splitline", 'S', cmd::SplitLine}, {"Undelete", 'U', cmd::UnKill},
         {"Centerline", 'C', cmd::CenterLine}, {"Wrappara", 'W', cmd::WrapPara}}},
       {53, 22,
        {{"Autoindent        [off]", 'A', cmd::ToggleIndent}, {"Insert            [off]", 'I', cmd::ToggleInsert},
-        {"Wordwrap          [off]", 'W', cmd::ToggleWordwrap}, {"Backups           [off]", 'B', cmd::ToggleBackups},
-        {"Enter matching    [off]", 'E', cmd::ToggleEnterMatching}, {"sHow char value   [off]", 'H', cmd::ToggleShowChar},
-        {"Swap              [off]", 'S', cmd::ToggleSwap}, {"set Right margin...", 'R', cmd::SetRightMargin},
-        {"ascii charT  \x10", 'T', cmd::AsciiChart}, {nullptr, ' ', cmd::NoCommand}, {"set Ptabwidth...", 'P', cmd::SetPTabWidth},
-        {"set Ctabwidth...", 'C', cmd::SetCTabWidth}, {"set tab tYpe  \x10", 'Y', cmd::SetTabType}, {"set Var tab stops...", 'V', cmd::SetVarTabs},
-        {"eXpand tabs to spaces", 'X', cmd::ExpandTabs}, {"coMpress spaces to tabs", 'M', cmd::CompressTabs}}},
+        {"Wordwrap          [off]", 'W', cmd::ToggleWordwrap},
+        {"Backups           [off]", 'B', cmd::ToggleBackups},
+        {"Enter matching    [off]", 'E', cmd::ToggleEnterMatching},
+        {"sHow char value   [off]", 'H', cmd::ToggleShowChar}, {"Swap              [off]", 'S', cmd::ToggleSwap},
+        {"set Right margin...", 'R', cmd::SetRightMargin}, {"ascii charT  \x10", 'T', cmd::AsciiChart},
+        {nullptr, ' ', cmd::NoCommand}, {"set Ptabwidth...", 'P', cmd::SetPTabWidth},
+        {"set Ctabwidth...", 'C', cmd::SetCTabWidth}, {"set tab tYpe  \x10", 'Y', cmd::SetTabType},
+        {"set Var tab stops...", 'V', cmd::SetVarTabs}, {"eXpand tabs to spaces", 'X', cmd::ExpandTabs},
+        {"coMpress spaces to tabs", 'M', cmd::CompressTabs}}},
       {69, 13, {{"Quit all files", 'Q', cmd::QuitAll}, {"eXit all files", 'X', cmd::GlobalExit}}},
   };
   return menus;
@@ -185,6 +199,48 @@ std::vector<ItemView> itemViews(const MenuRecord& r) {
   return v;
 }
 
+// The item (1-based) whose hot letter is k, 0 when none.
+int hotLetterItem(const MenuRecord& r, int count, u8 k) {
+  if (k == ' ') return 0;
+  for (int i = 0; r.hotLetters[i] && i < count; ++i)
+    if (static_cast<u8>(r.hotLetters[i]) == k) return i + 1;
+  return 0;
+}
+
+// Typing a letter in a list without hot letters: the next item when it starts with the
+// letter as the selected one does, else the first item that starts with it; sel when none.
+int itemByFirstLetter(const std::vector<ItemView>& items, int sel, u8 k) {
+  int count = static_cast<int>(items.size());
+  auto startsWith = [&](int i) {
+    const ItemView& v = items[static_cast<std::size_t>(i - 1)];
+    return v.length > 0 && ToUpperChar(v.text[0]) == k;
+  };
+  if (startsWith(sel)) return sel < count && startsWith(sel + 1) ? sel + 1 : sel;
+  for (int i = 1; i <= count; ++i)
+    if (startsWith(i)) return i;
+  return sel;
+}
+
+// A titled list with hot letters asked on the message line: "Title (one/two)", answered
+// by a hot letter, Enter (the current selection) or Esc (0).
+int askOnMessageLine(Editor& ed, MenuRecord& r, const std::vector<ItemView>& items) {
+  int count = static_cast<int>(items.size());
+  std::string question = r.title;
+  for (int i = 0; i < count; ++i) {
+    const ItemView& v = items[static_cast<std::size_t>(i)];
+    if (v.length > 0) question += (i ? "/" : " (") + std::string(reinterpret_cast<const char*>(v.text), static_cast<std::size_t>(v.length));
+  }
+  question += ")";
+  ShowMessage(ed, question.c_str());
+  for (;;) {
+    u8 c = menuCommand(ed);
+    if (c == cmd::Escape) return 0;
+    if (c == cmd::CReturn) return r.selection = static_cast<u16>(std::clamp<int>(r.selection, 1, count)), r.selection;
+    if (c != cmd::SelfInsert) continue;
+    if (int hot = hotLetterItem(r, count, ToUpperChar(ed.loop.CurrentKey.ch))) return r.selection = static_cast<u16>(hot), hot;
+  }
+}
+
 }  // namespace
 
 u8 PullDownCommand(int menu, int item) {
@@ -226,22 +282,7 @@ int RunMenu(Editor& ed, MenuRecord& r) {
     // A question is never answered unseen: without memory for its box it is asked on the
     // message line, its items after it, and answered by their hot letters.
     if (!titled || !r.hotLetters) return OutOfMemory(ed);
-    std::string question = r.title;
-    for (int i = 0; i < count; ++i) {
-      const ItemView& v = items[static_cast<std::size_t>(i)];
-      if (v.length > 0) question += (i ? "/" : " (") + std::string(reinterpret_cast<const char*>(v.text), static_cast<std::size_t>(v.length));
-    }
-    question += ")";
-    ShowMessage(ed, question.c_str());
-    for (;;) {
-      u8 c = menuCommand(ed);
-      if (c == cmd::Escape) return 0;
-      if (c == cmd::CReturn) return r.selection = static_cast<u16>(std::clamp<int>(r.selection, 1, count)), r.selection;
-      if (c != cmd::SelfInsert) continue;
-      u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
-      for (int i = 0; r.hotLetters[i] && i < count; ++i)
-        if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') return r.selection = static_cast<u16>(i + 1), i + 1;
-    }
+    return askOnMessageLine(ed, r, items);
   }
   if (titled) SetCursorShape(ed, 0);
   auto separator = [&](int i) { return items[static_cast<std::size_t>(i - 1)].length < 0; };
@@ -299,25 +340,9 @@ int RunMenu(Editor& ed, MenuRecord& r) {
         if (k == ' ') {
           to = move(sel, 1);
         } else if (r.hotLetters) {
-          for (int i = 0; r.hotLetters[i] && i < count; ++i)
-            if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') {
-              sel = i + 1, result = sel, open = false;
-              break;
-            }
+          if (int hot = hotLetterItem(r, count, k)) sel = hot, result = sel, open = false;
         } else if (r.fixedWidth) {
-          auto startsWith = [&](int i) {
-            const ItemView& v = items[static_cast<std::size_t>(i - 1)];
-            return v.length > 0 && ToUpperChar(v.text[0]) == k;
-          };
-          if (startsWith(sel)) {
-            if (sel < count && startsWith(sel + 1)) to = sel + 1;
-          } else {
-            for (int i = 1; i <= count; ++i)
-              if (startsWith(i)) {
-                to = i;
-                break;
-              }
-          }
+          to = itemByFirstLetter(items, sel, k);
         }
         break;
       }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "texteditor/keyboard.h"
 #include "texteditor/linestore.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 #include "texteditor/textcommands.h"
 #include "texteditor/textutil.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/printing.h"
 
 namespace tavlo {

@@ -43,30 +43,14 @@ void queueScrapLine(Editor& ed) {
   QueueText(ed, nodeText(ed, first), static_cast<u16>(nodeLength(ed, first) & 0x7FFF));
 }
 
-}  // namespace
-
-int AskLine(Editor& ed, const char* question, char* input, char* remembered, int size, bool digitsOnly) {
-  if (size < 1) return -1;
-  int capacity = size - 1;
-  int length = 0;
-  if (remembered) {
-    length = static_cast<int>(strnlen(remembered, static_cast<std::size_t>(capacity)));
-    std::memmove(input, remembered, static_cast<std::size_t>(length));
-  }
-  input[length] = 0;
-  input[capacity] = 0;
-  int position = length;
-  bool handled = false;
-
-  SetCursorShape(ed, 1);
-  u8 before = ed.screen.out.attr;
-  ed.screen.out.attr = attr(ed, 7);
+// Shows the question in a pop-up, or on the current window's status line when there is no
+// memory for one (or nothing is drawn), and gives the field the answer is typed in; on the
+// status line the answer's capacity shrinks to the room behind the question.
+Field showQuestion(Editor& ed, const char* question, bool drawing, int& capacity, bool& opened) {
   int qlength = static_cast<int>(std::strlen(question));
   int y = PopupRow(ed, 2);
   int right = std::min(1 + 2 + std::max(qlength, capacity), static_cast<int>(ed.screen.info.columns));
-  bool opened = false;
   Field field;
-  bool drawing = !ed.loop.ScreenUpdatesOff;
   if (drawing) opened = OpenPopup(ed, 1, y, right, y + 3, 0, "");
   if (opened) {
     const OutputWindow& o = ed.screen.out;
@@ -97,6 +81,44 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
       ed.windows.statusRebuild = 1;
     }
   }
+  return field;
+}
+
+// A typed character at position: inserted or laid over the answer as the insert mode says.
+void typeCharacter(Editor& ed, char ch, char* input, int& length, int& position, int capacity) {
+  bool inserting = ed.set.Insert != 0;
+  // One cell more than the capacity holds the character that falls off at the
+  // next clamp; the buffer always has it (capacity < size).
+  if (inserting) {
+    int keep = std::min(length, capacity - 1);
+    std::memmove(input + position + 1, input + position, static_cast<std::size_t>(std::max(0, keep - position)));
+  }
+  if (position < capacity) input[position] = ch;
+  if (inserting || position == length) length = std::min(length + 1, capacity);
+  ++position;
+}
+
+}  // namespace
+
+int AskLine(Editor& ed, const char* question, char* input, char* remembered, int size, bool digitsOnly) {
+  if (size < 1) return -1;
+  int capacity = size - 1;
+  int length = 0;
+  if (remembered) {
+    length = static_cast<int>(strnlen(remembered, static_cast<std::size_t>(capacity)));
+    std::memmove(input, remembered, static_cast<std::size_t>(length));
+  }
+  input[length] = 0;
+  input[capacity] = 0;
+  int position = length;
+  bool handled = false;
+
+  SetCursorShape(ed, 1);
+  u8 before = ed.screen.out.attr;
+  ed.screen.out.attr = attr(ed, 7);
+  bool drawing = !ed.loop.ScreenUpdatesOff;
+  bool opened = false;
+  Field field = showQuestion(ed, question, drawing, capacity, opened);
 
   int result = -1;
   for (bool done = false; !done;) {
@@ -129,17 +151,7 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
         if (!handled) length = position = 0;
         char ch = static_cast<char>(ed.loop.CurrentKey.ch);
         if (digitsOnly && (ch < '0' || ch > '9')) break;
-        if (capacity == 0) break;
-        bool inserting = ed.set.Insert != 0;
-        // One cell more than the capacity holds the character that falls off at the
-        // next clamp; the buffer always has it (capacity < size).
-        if (inserting) {
-          int keep = std::min(length, capacity - 1);
-          std::memmove(input + position + 1, input + position, static_cast<std::size_t>(std::max(0, keep - position)));
-        }
-        if (position < capacity) input[position] = ch;
-        if (inserting || position == length) length = std::min(length + 1, capacity);
-        ++position;
+        if (capacity > 0) typeCharacter(ed, ch, input, length, position, capacity);
         break;
       }
       case cmd::ToggleInsert:

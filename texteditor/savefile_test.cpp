@@ -14,7 +14,7 @@
 #include "texteditor/block.h"
 #include "texteditor/dosfiles.h"
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/savefile.h"
 
 namespace tavlo {

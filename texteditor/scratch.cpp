@@ -362,9 +362,18 @@ s16 DelScratch(Editor& ed) {
 
 void AddScratchCommands(Editor& ed) {
   AddCommands(ed, {
-      {cmd::AppendScratch, AppendScratch}, {cmd::Copy, Copy},         {cmd::CopyBlock, CopyBlock},     {cmd::Cut, Cut},
-      {cmd::DelBlock, DelBlock},      {cmd::GetScratch, GetScratch},   {cmd::MoveBlock, MoveBlock},     {cmd::Paste, Paste},
-      {cmd::StoreScratch, StoreScratch},  {cmd::CopyOverBlock, CopyOverBlock}, {cmd::PasteOver, PasteOver},  {cmd::DelScratch, DelScratch},
+      {cmd::AppendScratch, AppendScratch},
+      {cmd::Copy, Copy},
+      {cmd::CopyBlock, CopyBlock},
+      {cmd::Cut, Cut},
+      {cmd::DelBlock, DelBlock},
+      {cmd::GetScratch, GetScratch},
+      {cmd::MoveBlock, MoveBlock},
+      {cmd::Paste, Paste},
+      {cmd::StoreScratch, StoreScratch},
+      {cmd::CopyOverBlock, CopyOverBlock},
+      {cmd::PasteOver, PasteOver},
+      {cmd::DelScratch, DelScratch},
   });
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "texteditor/popups.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "texteditor/block.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

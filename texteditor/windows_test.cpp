@@ -9,7 +9,7 @@
 
 #include "texteditor/popups.h"
 #include "texteditor/scrollcommands.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

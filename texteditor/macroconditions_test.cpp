@@ -1,4 +1,4 @@
-// The macro tests and mode switches as one table: a line, a cursor and modes in, the
+// The macro conditions and mode switches as one table: a line, a cursor and modes in, the
 // commands run one after the other, the last result and the modes out.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "texteditor/linestore.h"
 #include "texteditor/macros.h"
 #include "texteditor/screen.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -29,7 +29,7 @@ struct Case {
 void none(Editor&) {}
 bool nothing(const Editor&) { return true; }
 
-TEST(MacroTests, Table) {
+TEST(MacroConditions, Table) {
   auto insertOff = [](Editor& e) { e.set.Insert = 0; };
   auto wrapOff = [](Editor& e) { e.set.Wordwrap = 0; };
   const Case cases[] = {
@@ -104,7 +104,7 @@ TEST(MacroTests, Table) {
 }
 
 // The tests as macros use them: played from a key, a jump or a quit branching on them.
-TEST(MacroTests, PlayedInMacros) {
+TEST(MacroConditions, PlayedInMacros) {
   struct Played {
     const char* what;
     const char* text;
@@ -141,7 +141,7 @@ TEST(MacroTests, PlayedInMacros) {
   }
 }
 
-TEST(MacroTests, WithScreenUpdatesOffTheTerminalKeepsItsPictureButABoxIsShown) {
+TEST(MacroConditions, WithScreenUpdatesOffTheTerminalKeepsItsPictureButABoxIsShown) {
   TestEditor t;
   t.open("notes", {"a"});
   ShowScreen(t.ed);

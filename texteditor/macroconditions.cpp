@@ -85,13 +85,26 @@ s16 MacroQuitFalse(Editor& ed) {
 
 }  // namespace
 
-void AddMacroTestCommands(Editor& ed) {
+void AddMacroConditionCommands(Editor& ed) {
   AddCommands(ed, {
-      {cmd::GotoIndent, GotoIndent},     {cmd::InsertOn, InsertOn},       {cmd::AutoindentOn, AutoindentOn},    {cmd::WordwrapOn, WordwrapOn},
-      {cmd::BeepOn, BeepOn},         {cmd::BeepOff, BeepOff},        {cmd::ScreenOn, ScreenOn},        {cmd::ScreenOff, ScreenOff},
-      {cmd::SaveSettings, SaveSettings},   {cmd::RestoreSettings, RestoreSettings}, {cmd::IsBegLine, IsBegLine},      {cmd::IsEndLine, IsEndLine},
-      {cmd::IsEmptyLine, IsEmptyLine},    {cmd::IsLastLine, IsLastLine},     {cmd::IsFirstLine, IsFirstLine},
-      {cmd::MacroQuitTrue, MacroQuitTrue},  {cmd::MacroQuitFalse, MacroQuitFalse}, {cmd::IsCursorChar, IsCursorChar},
+      {cmd::GotoIndent, GotoIndent},
+      {cmd::InsertOn, InsertOn},
+      {cmd::AutoindentOn, AutoindentOn},
+      {cmd::WordwrapOn, WordwrapOn},
+      {cmd::BeepOn, BeepOn},
+      {cmd::BeepOff, BeepOff},
+      {cmd::ScreenOn, ScreenOn},
+      {cmd::ScreenOff, ScreenOff},
+      {cmd::SaveSettings, SaveSettings},
+      {cmd::RestoreSettings, RestoreSettings},
+      {cmd::IsBegLine, IsBegLine},
+      {cmd::IsEndLine, IsEndLine},
+      {cmd::IsEmptyLine, IsEmptyLine},
+      {cmd::IsLastLine, IsLastLine},
+      {cmd::IsFirstLine, IsFirstLine},
+      {cmd::MacroQuitTrue, MacroQuitTrue},
+      {cmd::MacroQuitFalse, MacroQuitFalse},
+      {cmd::IsCursorChar, IsCursorChar},
   });
 }
 
