@@ -119,8 +119,8 @@ s16 BoxStep(Editor& ed, int direction) {
 }
 
 void AddBoxCommands(Editor& ed) {
-  ed.commands[116] = ToggleBoxDraw;
-  ed.commands[117] = ToggleBoxType;
+  ed.commands[cmd::ToggleBoxDraw] = ToggleBoxDraw;
+  ed.commands[cmd::ToggleBoxType] = ToggleBoxType;
 }
 
 }  // namespace tavlo

@@ -7,12 +7,10 @@
 
 #include "texteditor/boxdraw.h"
 #include "texteditor/linestore.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
-
-enum : u8 { Down = 3, Left = 4, Right = 5, Up = 6, ToggleBoxDraw = 116, ToggleBoxType = 117 };
 
 // Line characters by their look, so that a grid reads as what it draws.
 std::string grid(const std::string& utf8) {
@@ -50,15 +48,15 @@ struct Case {
 
 TEST(BoxDraw, Grids) {
   const Case cases[] = {
-      {"Right three times, then Down", {""}, 1, 1, 1, {Right, Right, Right, Down}, {"───┐", ""}, 2, 4},
-      {"a single line crosses a vertical one", {" │", " │", " │"}, 2, 1, 1, {Right, Right}, {" │", "─┼", " │"}, 2, 3},
-      {"double top: right, then down joins a single vertical arm", {""}, 1, 1, 2, {Right, Down}, {"═╕", ""}, 2, 2},
-      {"a box drawn round", {"", "", ""}, 1, 1, 1, {Right, Right, Down, Down, Left, Left, Up, Up},
+      {"Right three times, then Down", {""}, 1, 1, 1, {cmd::CursorRight, cmd::CursorRight, cmd::CursorRight, cmd::CursorDown}, {"───┐", ""}, 2, 4},
+      {"a single line crosses a vertical one", {" │", " │", " │"}, 2, 1, 1, {cmd::CursorRight, cmd::CursorRight}, {" │", "─┼", " │"}, 2, 3},
+      {"double top: right, then down joins a single vertical arm", {""}, 1, 1, 2, {cmd::CursorRight, cmd::CursorDown}, {"═╕", ""}, 2, 2},
+      {"a box drawn round", {"", "", ""}, 1, 1, 1, {cmd::CursorRight, cmd::CursorRight, cmd::CursorDown, cmd::CursorDown, cmd::CursorLeft, cmd::CursorLeft, cmd::CursorUp, cmd::CursorUp},
        {"──┐", "│ │", "└─┘"}, 1, 1},
-      {"double lines", {""}, 1, 1, 4, {Right, Down, Down}, {"═╗", " ║", ""}, 3, 2},
-      {"double side: down then left", {"", ""}, 1, 2, 3, {Down, Left}, {" ║", " ╜"}, 2, 1},
-      {"drawing down from the last line adds lines", {"x"}, 1, 2, 1, {Down, Down}, {"x│", " │", ""}, 3, 2},
-      {"the eraser writes blanks", {"───"}, 1, 1, 5, {Right, Right}, {"  ─"}, 1, 3},
+      {"double lines", {""}, 1, 1, 4, {cmd::CursorRight, cmd::CursorDown, cmd::CursorDown}, {"═╗", " ║", ""}, 3, 2},
+      {"double side: down then left", {"", ""}, 1, 2, 3, {cmd::CursorDown, cmd::CursorLeft}, {" ║", " ╜"}, 2, 1},
+      {"drawing down from the last line adds lines", {"x"}, 1, 2, 1, {cmd::CursorDown, cmd::CursorDown}, {"x│", " │", ""}, 3, 2},
+      {"the eraser writes blanks", {"───"}, 1, 1, 5, {cmd::CursorRight, cmd::CursorRight}, {"  ─"}, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,7 +65,7 @@ TEST(BoxDraw, Grids) {
     for (const std::string& l : c.lines) lines.push_back(grid(l));
     t.openAt("notes", lines, c.line, c.column);
     t.ed.text.boxStyle = c.style;
-    EXPECT_EQ(Dispatch(t.ed, ToggleBoxDraw), 1);
+    EXPECT_EQ(Dispatch(t.ed, cmd::ToggleBoxDraw), 1);
     for (u8 k : c.keys) {
       t.ed.loop.CommandByte = k;
       Dispatch(t.ed, k);
@@ -90,7 +88,7 @@ TEST(BoxDraw, TheScreenShowsEveryStep) {
   t.openAt("notes", {"", "", ""});
   t.ed.text.boxDraw = 1;
   RedrawWindow(t.ed);
-  for (u8 k : {Right, Right, Down, Down, Left, Left, Up}) {
+  for (u8 k : {cmd::CursorRight, cmd::CursorRight, cmd::CursorDown, cmd::CursorDown, cmd::CursorLeft, cmd::CursorLeft, cmd::CursorUp}) {
     t.ed.loop.CommandByte = k;
     Dispatch(t.ed, k);
     RedrawWindow(t.ed);
@@ -111,8 +109,8 @@ TEST(BoxDraw, EveryArmCodeFindsItsCharacterAndOffTheCursorKeysOnlyMove) {
 
   TestEditor t;
   t.open("notes", {"abc"});
-  t.ed.loop.CommandByte = Right;
-  EXPECT_EQ(Dispatch(t.ed, Right), 1);
+  t.ed.loop.CommandByte = cmd::CursorRight;
+  EXPECT_EQ(Dispatch(t.ed, cmd::CursorRight), 1);
   EXPECT_EQ(t.line(), "abc");
 }
 
@@ -120,17 +118,17 @@ TEST(BoxDraw, BoxTypeIsChosenFromItsMenuAndWordwrapComesBack) {
   TestEditor t;
   t.open("notes", {""});
   t.term.script = {'d'};
-  EXPECT_EQ(Dispatch(t.ed, ToggleBoxType), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ToggleBoxType), 1);
   EXPECT_EQ(t.ed.text.boxStyle, 4);
   t.term.script = {0x011B};
-  EXPECT_EQ(Dispatch(t.ed, ToggleBoxType), 0);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ToggleBoxType), 0);
   EXPECT_EQ(t.ed.text.boxStyle, 4);
   t.ed.set.Wordwrap = 1;
   t.ed.set.RightMargin = 2;
   t.ed.text.boxDraw = 1;
   for (int i = 0; i < 5; ++i) {
-    t.ed.loop.CommandByte = Right;
-    Dispatch(t.ed, Right);
+    t.ed.loop.CommandByte = cmd::CursorRight;
+    Dispatch(t.ed, cmd::CursorRight);
   }
   EXPECT_EQ(t.line(), grid("═════")) << "drawing never wraps";
   EXPECT_EQ(t.ed.set.Wordwrap, 1);

@@ -1,4 +1,4 @@
-// The command table and the names of the command bytes.
+// The command table: a handler for every command byte.
 #include "texteditor/commands.h"
 
 #include "texteditor/macros.h"
@@ -6,43 +6,6 @@
 #include "texteditor/shell.h"
 
 namespace tavlo {
-
-const std::array<const char*, CommandCount> CommandNames = {
-    "BegFile", "BegLine", "BegScreen", "CursorDown", "CursorLeft", "CursorRight",
-    "CursorUp", "EndFile", "EndLine", "EndScreen", "GotoBlockEnd", "GotoBlockBeg",
-    "GotoLine", "HalfPgDn", "HalfPgUp", "RollDown", "RollUp", "MakeBotOfScreen",
-    "MakeCtrOfScreen", "MakeTopOfScreen", "AsciiChart", "PageDown", "PageUp", "PrevPosition",
-    "ScreenLeft", "ScreenRight", "ScrollDown", "ScrollUp", "WordLeft", "WordRight",
-    "AddLine", "AlignLine", "BackSpace", "DelCh", "DelLine", "DelLtWord",
-    "DelRtWord", "DelToEol", "DupLine", "CopyCharAbove", "SelfInsert", "InsertLine",
-    "JoinLine", "Literal", "CReturn", "SplitLine", "UnKill", "AppendScratch",
-    "Copy", "CopyBlock", "Cut", "DelBlock", "DropAnchor", "GetScratch",
-    "", "MarkBlockBegin", "MarkBlockEnd", "MarkLine", "MarkWord", "MoveBlock",
-    "Paste", "ShiftLeft", "ShiftRight", "StoreScratch", "UnmarkBlock", "",
-    "ChangeFilename", "EditFile", "Exit", "SaveAndQuitFile", "ExitAndEditFile", "GlobalExit",
-    "GlobalFile", "QuitAll", "GlobalSave", "EraseDiskFile", "NextFile", "QuitFile",
-    "PrevFile", "ForceQuitFile", "ReadBlock", "", "SaveFile", "WriteBlock",
-    "CloseWindow", "GrowWindow", "SplitWindow", "NextWindow", "OneWindow", "PrevWindow",
-    "ShrinkWindow", "ZoomWindow", "MacroKey", "MacroRead", "MacroRecord", "MacroWrite",
-    "print All", "print Block", "send Formfeed", "SetPrintLeftMargin", "SetPrintPageLength", "SetPTabWidth",
-    "SetCTabWidth", "TabLeft", "TabRight", "ToggleTabsOut", "ToggleTabsExpand", "Find",
-    "Replace", "RepeatFind", "ToggleBackups", "ToggleEnterMatching", "ToggleIndent", "ToggleInsert",
-    "ToggleWordwrap", "ExecuteCommand", "ToggleBoxDraw", "ToggleBoxType", "Escape", "",
-    "MainMenu", "MatchPair", "Help", "SetRightMargin", "Dos Shell", "UndoCursorline",
-    "WrapPara", "TwoKeyPrefix", "NoCommand", "ShowDosScreen", "InsertFilename", "InsertDate",
-    "InsertTime", "ExecuteScrap", "ToggleSmartTabs", "ToggleScreenLines", "ScreenLinesMax", "",
-    "MarkCharacter", "MarkColumn", "CopyOverBlock", "PasteOver", "Upper", "Lower",
-    "Flip", "NextPara", "BegPara", "EndPara", "MacroPause", "WordSetNames",
-    "WordSetText", "Sort", "GotoColumn", "ResizeWindow", "CenterLine", "FillBlock",
-    "JFalse", "JTrue", "Jump", "RepeatCmd", "SetPrintBottomMargin", "SetPrintTopMargin",
-    "ToggleSwap", "", "", "", "ListFiles", "GotoIndent",
-    "InsertOn", "AutoindentOn", "WordwrapOn", "BeepOn", "BeepOff", "ScreenOn",
-    "ScreenOff", "SaveSettings", "RestoreSettings", "IsBegLine", "IsEndLine", "IsEmptyLine",
-    "IsLastLine", "IsFirstLine", "IsCursorInBlock", "ToggleShowChar", "SetPrintDevice", "TogglePrintLineNumbers",
-    "SetPrintSpacing", "", "ExpandTabs", "CompressTabs", "MacroQuit", "MacroQuitTrue",
-    "MacroQuitFalse", "TogglePrintPause", "DelScratch", "ToggleVarTabs", "SetVarTabs", "ToggleSortCase",
-    "ToggleSortOrder", "SetTabType", "IsCursorChar", "ToggleCenterFinds", "",
-};
 
 s16 DoNothing(Editor&) { return 0; }
 
@@ -56,7 +19,7 @@ void BuildCommandTable(Editor& ed) {
   AddParagraphCommands(ed);
   AddTextCommands(ed);
   AddPrintCommands(ed);
-  AddMacroTestCommands(ed);
+  AddMacroConditionCommands(ed);
   AddBoxCommands(ed);
   AddMenuCommands(ed);
   AddBlockCommands(ed);
@@ -72,10 +35,10 @@ s16 Dispatch(Editor& ed, u8 command) {
 }
 
 void AddRecordCommands(Editor& ed) {
-  ed.commands[0] = BegFile;
-  ed.commands[1] = BegLine;
-  ed.commands[7] = EndFile;
-  ed.commands[8] = EndLine;
+  ed.commands[cmd::BegFile] = BegFile;
+  ed.commands[cmd::BegLine] = BegLine;
+  ed.commands[cmd::EndFile] = EndFile;
+  ed.commands[cmd::EndLine] = EndLine;
 }
 
 }  // namespace tavlo

@@ -8,8 +8,6 @@
 
 namespace tavlo {
 
-extern const std::array<const char*, CommandCount> CommandNames;
-
 // A handler that does nothing and fails: the unused bytes, NoCommand, TwoKeyPrefix,
 // Literal, MacroKey and MacroQuit, and every command not built yet.
 s16 DoNothing(Editor& ed);
@@ -44,7 +42,7 @@ void AddWindowCommands(Editor& ed);  // windows and scrolling
 void AddParagraphCommands(Editor& ed);  // paragraphs, wrap, MatchPair, CenterLine
 void AddTextCommands(Editor& ed);       // tabs to blanks and back, date and time, margins
 void AddPrintCommands(Editor& ed);      // printing and its settings
-void AddMacroTestCommands(Editor& ed);  // the macro tests and mode switches
+void AddMacroConditionCommands(Editor& ed);  // the conditions macros branch on and mode switches
 void AddBoxCommands(Editor& ed);        // box drawing
 void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
 void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort

@@ -45,13 +45,13 @@ s16 CursorMove(Editor& ed) {
   if (ed.text.boxDraw) {
     static const int direction[] = {BoxDown, BoxLeft, BoxRight, BoxUp};
     u8 c = ed.loop.CommandByte;
-    return c >= 3 && c <= 6 ? BoxStep(ed, direction[c - 3]) : 0;
+    return c >= cmd::CursorDown && c <= cmd::CursorUp ? BoxStep(ed, direction[c - cmd::CursorDown]) : 0;
   }
   switch (ed.loop.CommandByte) {
-    case 3: return LineDown(ed);
-    case 4: return ColumnLeft(ed);
-    case 5: return ColumnRight(ed);
-    case 6: return LineUp(ed);
+    case cmd::CursorDown: return LineDown(ed);
+    case cmd::CursorLeft: return ColumnLeft(ed);
+    case cmd::CursorRight: return ColumnRight(ed);
+    case cmd::CursorUp: return LineUp(ed);
     default: return 0;
   }
 }
@@ -637,23 +637,44 @@ s16 EraseDiskFile(Editor& ed) {
 void AddEditCommands(Editor& ed) {
   for (u8 b : {3, 4, 5, 6}) ed.commands[b] = CursorMove;
   AddCommands(ed, {
-      {12, GotoLine},          {23, PrevPosition},     {28, WordLeft},
-      {29, WordRight},         {30, AddLine},          {31, AlignLine},
-      {32, BackSpace},         {33, DelCh},            {34, DelLine},
-      {35, DelLtWord},         {36, DelRtWord},        {37, DelToEol},
-      {38, DupLine},           {39, CopyCharAbove},    {40, SelfInsert},
-      {41, InsertLine},        {42, JoinLine},         {44, CReturn},
-      {45, SplitLine},         {46, UnKill},           {70, ExitAndEditFile},
-      {75, EraseDiskFile},     {101, SetPTabWidth},    {102, SetCTabWidth},
-      {103, TabLeft},          {104, TabRight},        {106, ToggleTabsExpand},
-      {113, ToggleInsert},     {134, ToggleSmartTabs}, {152, GotoColumn},
-      {162, ToggleSwap},       {195, ToggleVarTabs},
-      {105, ToggleSetting<&Settings::TabsOut>},
-      {110, ToggleSetting<&Settings::Backups>},
-      {111, ToggleSetting<&Settings::EnterMatching>},
-      {112, ToggleShownSetting<&Settings::Autoindent>},
-      {114, ToggleShownSetting<&Settings::Wordwrap>},
-      {183, ToggleShownSetting<&Settings::ShowCharValue>},
+      {cmd::GotoLine, GotoLine},
+      {cmd::PrevPosition, PrevPosition},
+      {cmd::WordLeft, WordLeft},
+      {cmd::WordRight, WordRight},
+      {cmd::AddLine, AddLine},
+      {cmd::AlignLine, AlignLine},
+      {cmd::BackSpace, BackSpace},
+      {cmd::DelCh, DelCh},
+      {cmd::DelLine, DelLine},
+      {cmd::DelLtWord, DelLtWord},
+      {cmd::DelRtWord, DelRtWord},
+      {cmd::DelToEol, DelToEol},
+      {cmd::DupLine, DupLine},
+      {cmd::CopyCharAbove, CopyCharAbove},
+      {cmd::SelfInsert, SelfInsert},
+      {cmd::InsertLine, InsertLine},
+      {cmd::JoinLine, JoinLine},
+      {cmd::CReturn, CReturn},
+      {cmd::SplitLine, SplitLine},
+      {cmd::UnKill, UnKill},
+      {cmd::ExitAndEditFile, ExitAndEditFile},
+      {cmd::EraseDiskFile, EraseDiskFile},
+      {cmd::SetPTabWidth, SetPTabWidth},
+      {cmd::SetCTabWidth, SetCTabWidth},
+      {cmd::TabLeft, TabLeft},
+      {cmd::TabRight, TabRight},
+      {cmd::ToggleTabsExpand, ToggleTabsExpand},
+      {cmd::ToggleInsert, ToggleInsert},
+      {cmd::ToggleSmartTabs, ToggleSmartTabs},
+      {cmd::GotoColumn, GotoColumn},
+      {cmd::ToggleSwap, ToggleSwap},
+      {cmd::ToggleVarTabs, ToggleVarTabs},
+      {cmd::ToggleTabsOut, ToggleSetting<&Settings::TabsOut>},
+      {cmd::ToggleBackups, ToggleSetting<&Settings::Backups>},
+      {cmd::ToggleEnterMatching, ToggleSetting<&Settings::EnterMatching>},
+      {cmd::ToggleIndent, ToggleShownSetting<&Settings::Autoindent>},
+      {cmd::ToggleWordwrap, ToggleShownSetting<&Settings::Wordwrap>},
+      {cmd::ToggleShowChar, ToggleShownSetting<&Settings::ShowCharValue>},
   });
 }
 

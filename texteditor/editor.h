@@ -1,5 +1,5 @@
 // The whole state of the editor, in a few named structs that a test can set up and throw
-// away. Every Part's code works on one Editor; nothing lives in globals.
+// away. Every module of the editor works on one Editor; nothing lives in globals.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "textscreen/textbackend.h"
 #include "textscreen/textcells.h"
+#include "texteditor/commandbytes.h"
 #include "texteditor/farheap.h"
 #include "texteditor/settings.h"
 
@@ -253,7 +254,7 @@ struct SearchState {
 // command, the bar's menu used last, and the pull-downs' item texts with their marks.
 struct MenuMemory {
   u16 selection = 1;
-  u8 lastCommand = 0x80;
+  u8 lastCommand = cmd::NoCommand;
 };
 struct MenuState {
   std::array<MenuMemory, 20> lists{};
@@ -262,7 +263,7 @@ struct MenuState {
   u16 consumed = 0;  // macro entries read while the menu ran
 };
 
-// Paragraph reformatting, box drawing and the macro tests' saved modes.
+// Paragraph reformatting, box drawing and the modes a macro saves and restores.
 struct TextCommandState {
   s16 wrapIndent = 1;     // the column continuation lines start at (WrapIndent)
   u8 wordBoundary = 0;    // while WrapPara joins: JoinLine cuts a long line at a blank
@@ -282,7 +283,6 @@ struct Editor;
 // A command handler: works on the editor's current file, window and line buffer and on
 // CurrentKey; non-zero for success.
 using Handler = s16 (*)(Editor&);
-constexpr int CommandCount = 203;
 
 struct Editor {
   Settings set;

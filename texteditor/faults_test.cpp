@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/editorrun.h"
+#include "texteditor/testing/editorrun.h"
 #include "texteditor/farheap.h"
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/linestore.h"
 #include "texteditor/menus.h"
 #include "texteditor/savefile.h"
@@ -87,7 +87,7 @@ std::vector<Fault> faults() {
          t.ed.files.cur.lineNo = 2;  // the end-of-file row
          t.ed.files.cur.curNode = 0;
          LoadLine(t.ed);
-         Dispatch(t.ed, 104);
+         Dispatch(t.ed, cmd::TabRight);
          t.typeInto((t.line() + "x").c_str());
          return expectEqual(lines(t), "[ab  cd][    x]");
        }},
@@ -158,7 +158,7 @@ std::vector<Fault> faults() {
            term.script.push_back(textscreen::typedCharWord('n'));
          };
          RedrawAllWindows(t.ed);
-         Dispatch(t.ed, 71);
+         Dispatch(t.ed, cmd::GlobalExit);
          if (asked.size() != 2) return "asked " + std::to_string(asked.size()) + " times";
          return screenHas(asked[1], "FIRST FILE") && !screenHas(asked[1], "SECOND FILE")
                     ? std::string()
@@ -186,8 +186,8 @@ std::vector<Fault> faults() {
          TestEditor t;
          t.open("notes", {"a", "b"});
          GotoLineNo(t.ed, 2);
-         Dispatch(t.ed, 34);
-         Dispatch(t.ed, 46);
+         Dispatch(t.ed, cmd::DelLine);
+         Dispatch(t.ed, cmd::UnKill);
          return expectEqual(lines(t), "[a][b]");
        }},
       {"9 \"File is READONLY\" shows at start",
@@ -232,7 +232,7 @@ std::vector<Fault> faults() {
          t.openAt("notes", {"one two"}, 1, 4);
          t.answer(fifo);
          t.answer("/dev/null");
-         EXPECT_EQ(Dispatch(t.ed, 80), 0);
+         EXPECT_EQ(Dispatch(t.ed, cmd::ReadBlock), 0);
          if (!t.showed("Open error. (Is a named pipe)") || !t.showed("Open error. (Is a device)"))
            return std::string("no reason shown");
          if (t.ed.files.cur.modified) return std::string("counted as a change");
@@ -249,15 +249,15 @@ std::vector<Fault> faults() {
          t.ed.set.PrintDeviceKind = 5;
          std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", dir.file("out.prn").c_str());
          t.ed.fileio.writeHook = [](int, const void*, unsigned long) -> long { return 0; };  // a full disk
-         if (Dispatch(t.ed, 96) != 0 || !t.showed("Disk full.")) return std::string("a full disk not told");
+         if (Dispatch(t.ed, cmd::PrintAll) != 0 || !t.showed("Disk full.")) return std::string("a full disk not told");
          t.ed.fileio.writeHook = nullptr;
          if (dir.read("out.prn") != "old print\r\n") return std::string("the old file was lost");
          if (dir.names() != std::vector<std::string>{"out.prn", "pipe"}) return std::string("a file was left behind");
          std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", fifo.c_str());
-         if (Dispatch(t.ed, 96) != 0 || !t.showed("Print device error. (Is a named pipe)"))
+         if (Dispatch(t.ed, cmd::PrintAll) != 0 || !t.showed("Print device error. (Is a named pipe)"))
            return std::string("the named pipe not refused with its reason");
          std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", dir.file("out.prn").c_str());
-         if (Dispatch(t.ed, 96) != 1) return std::string("not printed");
+         if (Dispatch(t.ed, cmd::PrintAll) != 1) return std::string("not printed");
          return expectEqual(dir.read("out.prn"), "     text\r\n\f");
        }},
       {"15 a name that cannot be opened is given with the reason",
@@ -285,7 +285,7 @@ std::vector<Fault> faults() {
          FileEditor t;
          t.open("notes", {"text"});
          t.answer(dir.file("my") + " file;$(id).txt");
-         if (Dispatch(t.ed, 83) != 1) return std::string("not written");
+         if (Dispatch(t.ed, cmd::WriteBlock) != 1) return std::string("not written");
          if (!t.showed("Name taken: " + dir.file("my"))) return std::string("not told");
          return dir.names() == std::vector<std::string>{"my"} ? std::string() : std::string("another name written");
        }},
@@ -299,8 +299,8 @@ std::vector<Fault> faults() {
          SetCursorRow(t.ed, 10);
          u16 row = t.ed.files.cur.cursorRow;
          for (int i = 0; i < 3; ++i) {
-           Dispatch(t.ed, 34);
-           Dispatch(t.ed, 46);
+           Dispatch(t.ed, cmd::DelLine);
+           Dispatch(t.ed, cmd::UnKill);
          }
          if (t.ed.files.cur.lineNo != 10) return "line " + std::to_string(t.ed.files.cur.lineNo);
          return t.ed.files.cur.cursorRow == row ? std::string() : "row " + std::to_string(t.ed.files.cur.cursorRow);

@@ -552,21 +552,21 @@ s16 GlobalSave(Editor& ed) {
 }
 
 void AddFileCommands(Editor& ed) {
-  ed.commands[66] = ChangeFilename;
-  ed.commands[67] = EditFile;
-  ed.commands[68] = ExitFile;
-  ed.commands[69] = SaveAndQuitFile;
-  ed.commands[71] = GlobalExit;
-  ed.commands[72] = GlobalFile;
-  ed.commands[73] = QuitAll;
-  ed.commands[74] = GlobalSave;
-  ed.commands[76] = NextFile;
-  ed.commands[77] = QuitFile;
-  ed.commands[78] = PrevFile;
-  ed.commands[79] = ForceQuitFile;
-  ed.commands[80] = ReadBlock;
-  ed.commands[82] = SaveFile;
-  ed.commands[83] = WriteBlock;
+  ed.commands[cmd::ChangeFilename] = ChangeFilename;
+  ed.commands[cmd::EditFile] = EditFile;
+  ed.commands[cmd::Exit] = ExitFile;
+  ed.commands[cmd::SaveAndQuitFile] = SaveAndQuitFile;
+  ed.commands[cmd::GlobalExit] = GlobalExit;
+  ed.commands[cmd::GlobalFile] = GlobalFile;
+  ed.commands[cmd::QuitAll] = QuitAll;
+  ed.commands[cmd::GlobalSave] = GlobalSave;
+  ed.commands[cmd::NextFile] = NextFile;
+  ed.commands[cmd::QuitFile] = QuitFile;
+  ed.commands[cmd::PrevFile] = PrevFile;
+  ed.commands[cmd::ForceQuitFile] = ForceQuitFile;
+  ed.commands[cmd::ReadBlock] = ReadBlock;
+  ed.commands[cmd::SaveFile] = SaveFile;
+  ed.commands[cmd::WriteBlock] = WriteBlock;
 }
 
 }  // namespace tavlo

@@ -46,8 +46,8 @@ u16 TranslateKey(Editor& ed, u8 mode) {
     k = textscreen::keyWord(key.scan, key.ch);
   }
   u16 index = KeyToIndex(k, ed.keys.RawE0Scan);
-  u8 command = index == OrdinaryKey ? SelfInsert : ed.keys.KeyTable[index];
-  if (command == NoCommand && index >= 0x120 && index != OrdinaryKey) command = SelfInsert;
+  u8 command = index == OrdinaryKey ? u8{cmd::SelfInsert} : ed.keys.KeyTable[index];
+  if (command == cmd::NoCommand && index >= 0x120 && index != OrdinaryKey) command = cmd::SelfInsert;
   if (mode != 0)
     for (const PromptKey& p : PromptKeys)
       if (p.key == k) command = p.command;
@@ -55,6 +55,54 @@ u16 TranslateKey(Editor& ed, u8 mode) {
   key.command = command;
   return index;
 }
+
+namespace {
+
+// The command of the next key typed; a prefix key waits for its second key and gives the
+// command of the pair.
+u8 typedCommand(Editor& ed, u8 mode) {
+  KeyRecord& key = ed.loop.CurrentKey;
+  u16 k = TranslateKey(ed, mode);
+  if (key.command != cmd::TwoKeyPrefix || mode == 4) return key.command;
+  if (mode == 0) ShowMessage(ed, "<more>");
+  u16 second = TranslateKey(ed, 3);
+  if (mode == 0) {
+    ed.windows.statusRebuild = 1;
+    DrawStatusLine(ed);
+  }
+  u8 command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
+  if (command == cmd::MacroKey) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
+  key.command = command;
+  return command;
+}
+
+// A key with a macro: starts its macro, unless one is playing already.
+void playMacroOfKey(Editor& ed) {
+  KeyRecord& key = ed.loop.CurrentKey;
+  if (ed.macros.playing) {
+    ErrorBox(ed, "Macro recording on or macro already active");
+    return;
+  }
+  // The start key is the macro's only when there is one to play.
+  KeyRecord before = ed.loop.MacroStartKey;
+  ed.loop.MacroStartKey = key;
+  if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
+}
+
+// While recording, a typed command goes into the recording; false when it could not be
+// appended (the command is then dropped).
+bool recordTyped(Editor& ed, u8 command) {
+  if (!ed.macros.recording || ed.macros.paused || command == cmd::MacroKey || ed.macros.playing ||
+      ed.macros.justEnded)
+    return true;
+  if (ed.macros.skipNext) {
+    ed.macros.skipNext = 0;
+    return true;
+  }
+  return MacroAppend(ed, command, ed.loop.CurrentKey.ch);
+}
+
+}  // namespace
 
 u8 GetCommand(Editor& ed, u8 mode) {
   KeyRecord& key = ed.loop.CurrentKey;
@@ -68,77 +116,49 @@ u8 GetCommand(Editor& ed, u8 mode) {
       fetched = true;
     } else if (!ed.macros.playing && ed.keys.RunScrapAtStart) {
       ed.keys.RunScrapAtStart = 0;
-      command = 133;
+      command = cmd::ExecuteScrap;
       fetched = true;
     } else if (ed.keys.typeAheadCount) {
       key.ch = ed.keys.typeAhead[ed.keys.typeAheadPos++];
       if (ed.keys.typeAheadPos >= ed.keys.typeAheadCount) ed.keys.typeAheadPos = ed.keys.typeAheadCount = 0;
-      key.command = SelfInsert;
-      return SelfInsert;
+      key.command = cmd::SelfInsert;
+      return cmd::SelfInsert;
     } else if (ed.macros.playing && !ed.macros.paused) {
       u8 ch = 0;
       if (!MacroFetch(ed, mode, command, ch)) {
         ed.macros.justEnded = 1;
         continue;
       }
-      if (command == SelfInsert || command == 200) key.ch = ch;
+      if (command == cmd::SelfInsert || command == cmd::IsCursorChar) key.ch = ch;
       fetched = true;
     }
-    if (!fetched) {
-      u16 k = TranslateKey(ed, mode);
-      command = key.command;
-      if (command == TwoKeyPrefix && mode != 4) {
-        if (mode == 0) ShowMessage(ed, "<more>");
-        u16 second = TranslateKey(ed, 3);
-        if (mode == 0) {
-          ed.windows.statusRebuild = 1;
-          DrawStatusLine(ed);
-        }
-        command = TwoKeyCommand(ed.keys.TwoKeyTable, k, second);
-        if (command == MacroKeyCommand) ed.keys.MacroPrefix = ed.keys.LastMacroPrefix = k;
-        key.command = command;
-      }
-    }
-    if (command == 190) {  // MacroQuit
+    if (!fetched) command = typedCommand(ed, mode);
+    if (command == cmd::MacroQuit) {
       MacroStop(ed);
       ed.macros.justEnded = 1;
       continue;
     }
-    if (command == 43 && mode <= 1) {  // Literal
+    if (command == cmd::Literal && mode <= 1) {
       if (mode == 0) ShowMessage(ed, "Literal:");
       TranslateKey(ed, mode);
-      command = SelfInsert;
-      key.command = SelfInsert;
+      command = cmd::SelfInsert;
+      key.command = cmd::SelfInsert;
     }
-    if (command == 94) {  // MacroRecord
+    if (command == cmd::MacroRecord) {
       if (!ed.macros.recording && mode != 0) continue;
       MacroRecordKey(ed);
       if (mode == 0) RedrawWindow(ed);
       continue;
     }
-    if (command == MacroKeyCommand && mode <= 1) {
-      if (ed.macros.playing) {
-        ErrorBox(ed, "Macro recording on or macro already active");
-        continue;
-      }
-      // The start key is the macro's only when there is one to play.
-      KeyRecord before = ed.loop.MacroStartKey;
-      ed.loop.MacroStartKey = key;
-      if (!MacroStart(ed, key.keyIndex, ed.keys.MacroPrefix)) ed.loop.MacroStartKey = before;
+    if (command == cmd::MacroKey && mode <= 1) {
+      playMacroOfKey(ed);
       continue;
     }
-    if (ed.macros.recording && !ed.macros.paused && command != MacroKeyCommand && !ed.macros.playing &&
-        !ed.macros.justEnded) {
-      if (ed.macros.skipNext) {
-        ed.macros.skipNext = 0;
-      } else if (!MacroAppend(ed, command, key.ch)) {
-        continue;
-      }
-    }
-    if (ed.macros.paused && (command == 118 || command == 44)) {
+    if (!recordTyped(ed, command)) continue;
+    if (ed.macros.paused && (command == cmd::Escape || command == cmd::CReturn)) {
       ed.windows.statusRebuild = 1;
       ed.macros.paused = 0;
-      if (command == 118) MacroStop(ed);
+      if (command == cmd::Escape) MacroStop(ed);
       continue;
     }
     key.command = command;

@@ -11,7 +11,6 @@ namespace tavlo {
 
 constexpr u16 OrdinaryKey = 0x7FFF;
 constexpr u16 StartupKey = 0x130;
-constexpr u8 NoCommand = 0x80, TwoKeyPrefix = 0x7F, MacroKeyCommand = 0x5C, SelfInsert = 40;
 
 // Backspace, Tab, Ctrl-Enter, Enter, Esc, grey * + −, keypad '.', '/', keypad 0, '`', '~',
 // Ctrl-Backspace, keypad Enter, keypad Ctrl-Enter: indices 120h to 12Fh.

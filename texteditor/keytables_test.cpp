@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "texteditor/keyboard.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -75,20 +75,20 @@ TEST(GetCommand, ShippedBindings) {
       {"Alt-X", {0x2D00}, 71},           {"F9", {0x4300}, 124},
       {"Ctrl-PrtSc", {0x7200}, 141},     {"Alt-3", {0x7A00}, 144},
       {"Shift-F3", {0x5600}, 151},       {"Alt-F10", {0x7100}, 129},
-      {"F10 is unbound", {0x4400}, NoCommand},
+      {"F10 is unbound", {0x4400}, cmd::NoCommand},
       {"^K b", {CtrlK, 0x3062}, 55},     {"^K B", {CtrlK, 0x3042}, 55},
       {"^K ^B", {CtrlK, 0x3002}, 55},    {"^K D", {CtrlK, 0x2064}, 68},
       {"^K Q", {CtrlK, 0x1071}, 77},     {"^K Z", {CtrlK, 0x2C7A}, 75},
-      {"^K unbound", {CtrlK, 0x2267}, NoCommand},
-      {"^K then an extended key", {CtrlK, 0x3B00}, NoCommand},
+      {"^K unbound", {CtrlK, 0x2267}, cmd::NoCommand},
+      {"^K then an extended key", {CtrlK, 0x3B00}, cmd::NoCommand},
       {"^B D", {CtrlB, 0x2064}, 194},    {"^O H", {CtrlO, 0x2368}, 86},
       {"^O Z", {CtrlO, 0x2C7A}, 91},     {"^Q Q", {CtrlQ, 0x1071}, 159},
       {"^Q Y", {CtrlQ, 0x1579}, 37},
-      {"letter", {0x1E61}, SelfInsert},
-      {"slash types itself", {0x352F}, SelfInsert},
-      {"tilde types itself", {0x297E}, SelfInsert},
-      {"keypad dot types itself", {0x532E}, SelfInsert},
-      {"Alt and number pad character", {0x00E0}, SelfInsert},
+      {"letter", {0x1E61}, cmd::SelfInsert},
+      {"slash types itself", {0x352F}, cmd::SelfInsert},
+      {"tilde types itself", {0x297E}, cmd::SelfInsert},
+      {"keypad dot types itself", {0x532E}, cmd::SelfInsert},
+      {"Alt and number pad character", {0x00E0}, cmd::SelfInsert},
   };
   for (const Case& c : cases) EXPECT_EQ(commandOf(c.keys), c.command) << c.what;
 }
@@ -122,7 +122,7 @@ TEST(GetCommand, PromptKeysKeepTheirMeaningOutsideTheCommandLoop) {
 
 TEST(GetCommand, AnyKeyWaitsDoNotReadASecondKey) {
   KeyRecord k;
-  EXPECT_EQ(commandOf({CtrlK}, 4, &k), TwoKeyPrefix);
+  EXPECT_EQ(commandOf({CtrlK}, 4, &k), cmd::TwoKeyPrefix);
 }
 
 TEST(GetCommand, GreyKeysActAsTheirKeypadTwins) {
@@ -134,15 +134,15 @@ TEST(GetCommand, GreyKeysActAsTheirKeypadTwins) {
   t.open("A.TXT", {"x"});
   t.ed.keys.RawE0Scan = 0x48;
   t.term.script = {0x48E0};
-  EXPECT_EQ(GetCommand(t.ed, 0), SelfInsert) << "the raw scan code keeps E0h a character";
+  EXPECT_EQ(GetCommand(t.ed, 0), cmd::SelfInsert) << "the raw scan code keeps E0h a character";
   EXPECT_EQ(t.ed.loop.CurrentKey.ch, 0xE0);
 }
 
 TEST(GetCommand, LiteralTypesTheNextKey) {
   KeyRecord k;
-  EXPECT_EQ(commandOf({0x1910, 0x1E01}, 0, &k), SelfInsert);
+  EXPECT_EQ(commandOf({0x1910, 0x1E01}, 0, &k), cmd::SelfInsert);
   EXPECT_EQ(k.ch, 0x01);
-  EXPECT_EQ(commandOf({0x1910, 0x011B}, 1, &k), SelfInsert);
+  EXPECT_EQ(commandOf({0x1910, 0x011B}, 1, &k), cmd::SelfInsert);
   EXPECT_EQ(k.ch, 0x1B);
 }
 
@@ -150,9 +150,9 @@ TEST(GetCommand, TypeAheadComesFirstAndPendingCommandsBeforeIt) {
   TestEditor t;
   t.open("A.TXT", {"x"});
   QueueText(t.ed, reinterpret_cast<const u8*>("ab"), 2);
-  EXPECT_EQ(GetCommand(t.ed, 1), SelfInsert);
+  EXPECT_EQ(GetCommand(t.ed, 1), cmd::SelfInsert);
   EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'a');
-  EXPECT_EQ(GetCommand(t.ed, 1), SelfInsert);
+  EXPECT_EQ(GetCommand(t.ed, 1), cmd::SelfInsert);
   EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'b');
   t.ed.loop.CurrentKey.command = 7;
   t.ed.loop.PendingCommand = 1;
@@ -180,9 +180,9 @@ TEST(KeyTables, TwoKeyGroupsAsShipped) {
   }
   EXPECT_EQ(t[at] | (t[at + 1] << 8), 0) << "the table ends";
   std::array<u8, 305> k = DefaultKeyTable();
-  EXPECT_EQ(k[StartupKey], NoCommand);
-  EXPECT_EQ(std::count(k.begin(), k.end(), TwoKeyPrefix), 4);
-  EXPECT_EQ(std::count(k.begin(), k.end(), MacroKeyCommand), 5);
+  EXPECT_EQ(k[StartupKey], cmd::NoCommand);
+  EXPECT_EQ(std::count(k.begin(), k.end(), cmd::TwoKeyPrefix), 4);
+  EXPECT_EQ(std::count(k.begin(), k.end(), cmd::MacroKey), 5);
 }
 
 }  // namespace

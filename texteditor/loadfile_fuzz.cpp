@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/files.h"
 #include "texteditor/savefile.h"
 

@@ -12,7 +12,7 @@
 #include "texteditor/dosfiles.h"
 #include "texteditor/filenames.h"
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/savefile.h"
 #include "texteditor/textutil.h"
 

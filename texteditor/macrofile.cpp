@@ -114,7 +114,7 @@ s16 ReadMacroFile(Editor& ed, const char* name) {
     u16 length = get16(m.UserMacros.data() + at);
     u16 key = get16(m.UserMacros.data() + at + 2);
     if (key < ed.keys.KeyTable.size())
-      ed.keys.KeyTable[key] = length == 1 ? m.UserMacros[at + MacroEntryHeader] : MacroKeyCommand;
+      ed.keys.KeyTable[key] = length == 1 ? m.UserMacros[at + MacroEntryHeader] : u8{cmd::MacroKey};
     at += MacroEntryHeader + length;
   }
   return 1;

@@ -11,7 +11,7 @@
 
 #include "texteditor/macrofile.h"
 #include "texteditor/macros.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tavlo::u8 command = 0, ch = 0;
         if (!tavlo::MacroFetch(ed, 0, command, ch)) break;
         ed.loop.LastResult = static_cast<tavlo::s16>(steps & 1);
-        if (command >= 156 && command <= 158) tavlo::Dispatch(ed, command);
+        if (command >= tavlo::cmd::JFalse && command <= tavlo::cmd::Jump) tavlo::Dispatch(ed, command);
       }
       tavlo::MacroStop(ed);
     }

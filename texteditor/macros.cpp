@@ -16,16 +16,14 @@ namespace tavlo {
 
 namespace {
 
-constexpr u8 IsCursorChar = 200, JFalseCommand = 156, JumpCommand = 158, EscapeCommand = 118, CReturn = 44;
-
 u16 get16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 void put16(u8* p, u16 v) {
   p[0] = static_cast<u8>(v & 0xFF);
   p[1] = static_cast<u8>(v >> 8);
 }
 
-bool takesCharacter(u8 command) { return command == SelfInsert || command == IsCursorChar; }
-bool isJump(u8 command) { return command >= JFalseCommand && command <= JumpCommand; }
+bool takesCharacter(u8 command) { return command == cmd::SelfInsert || command == cmd::IsCursorChar; }
+bool isJump(u8 command) { return command >= cmd::JFalse && command <= cmd::Jump; }
 
 // The offset of the entry for (key, prefix) among the first `used` bytes of a table, or
 // −1. The walk ends at an end mark or at an entry that would run past the used bytes.
@@ -66,10 +64,10 @@ long askRecordingKey(Editor& ed) {
     u16 index = TranslateKey(ed, 2);
     if (index == OrdinaryKey) continue;
     u8 command = ed.loop.CurrentKey.command;
-    if (command == CReturn) return ScrapKey;
-    if (command == EscapeCommand) break;
+    if (command == cmd::CReturn) return ScrapKey;
+    if (command == cmd::Escape) break;
     if (index >= ed.keys.KeyTable.size()) continue;
-    if (command == SelfInsert || command == NoCommand) return index;
+    if (command == cmd::SelfInsert || command == cmd::NoCommand) return index;
     int answer = AskYesNo(ed, "Overlay existing command");
     if (answer == 1) return index;
     if (answer == 2) {
@@ -265,7 +263,7 @@ s16 MacroRecord(Editor& ed) {
   }
   long key = askRecordingKey(ed);
   if (key < 0) return 0;
-  if (key != ScrapKey) ed.keys.KeyTable[static_cast<std::size_t>(key)] = MacroKeyCommand;
+  if (key != ScrapKey) ed.keys.KeyTable[static_cast<std::size_t>(key)] = cmd::MacroKey;
   m.recordKey = static_cast<u16>(key);
   m.recordLength = 0;
   m.skipNext = 0;
@@ -320,13 +318,13 @@ s16 JTrue(Editor& ed) { return jump(ed, ed.loop.LastResult != 0); }
 s16 Jump(Editor& ed) { return jump(ed, true); }
 
 void AddMacroCommands(Editor& ed) {
-  ed.commands[93] = MacroRead;
-  ed.commands[95] = MacroWrite;
-  ed.commands[133] = ExecuteScrap;
-  ed.commands[148] = MacroPause;
-  ed.commands[156] = JFalse;
-  ed.commands[157] = JTrue;
-  ed.commands[158] = Jump;
+  ed.commands[cmd::MacroRead] = MacroRead;
+  ed.commands[cmd::MacroWrite] = MacroWrite;
+  ed.commands[cmd::ExecuteScrap] = ExecuteScrap;
+  ed.commands[cmd::MacroPause] = MacroPause;
+  ed.commands[cmd::JFalse] = JFalse;
+  ed.commands[cmd::JTrue] = JTrue;
+  ed.commands[cmd::Jump] = Jump;
 }
 
 void MacroDropLast(Editor& ed) {
@@ -344,7 +342,7 @@ void MacroMenuFixup(Editor& ed, u8 chosen, u16) {
   std::size_t base = m.recordLength - m.MacroLen;
   std::size_t from = base + m.fetchedAt, to = base + m.MacroPos;
   if (to > m.recordLength || (m.recordCode[from] != 120 && m.recordCode[from] != 118)) return;
-  std::size_t keep = chosen == NoCommand || chosen == 94 ? 0 : 1;
+  std::size_t keep = chosen == cmd::NoCommand || chosen == cmd::MacroRecord ? 0 : 1;
   if (keep) m.recordCode[from] = chosen;
   std::memmove(m.recordCode.data() + from + keep, m.recordCode.data() + to, m.recordLength - to);
   m.recordLength = static_cast<u16>(m.recordLength - (to - from - keep));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/macrofile.h"
 #include "texteditor/mainloop.h"
@@ -64,7 +64,7 @@ TEST(Macros, RecordAssignAndPlay) {
   t.run();
   EXPECT_TRUE(t.showed("Assign to what key: (<Enter> for scrap, <Esc> to cancel)"));
   EXPECT_EQ(t.text(), "ababab") << "typed while recording, then played twice";
-  EXPECT_EQ(t.ed.keys.KeyTable[0x44], MacroKeyCommand);
+  EXPECT_EQ(t.ed.keys.KeyTable[0x44], cmd::MacroKey);
   EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a', 40, 'b'}));
   EXPECT_EQ(LookupMacro(t.ed, 0x44), 0);
 }
@@ -152,7 +152,7 @@ TEST(Macros, AMacroKeyWhilePlayingIsRefused) {
   MacroEditor t;
   // F11 plays a macro that presses F10, which has a macro of its own; the error box takes
   // its Esc from the macro, as every key wait does while a macro plays.
-  t.setMacros({{0x44, {40, 'a'}}, {0x85, {40, 'b', MacroKeyCommand, 118, 40, 'c'}}});
+  t.setMacros({{0x44, {40, 'a'}}, {0x85, {40, 'b', cmd::MacroKey, 118, 40, 'c'}}});
   t.keys({F11});
   t.run();
   EXPECT_EQ(t.text(), "bc") << "F10's macro did not start";
@@ -214,7 +214,7 @@ TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecordin
   };
   const Case cases[] = {
       {"a command", 67, {40, 'a', 67, 40, 'z'}},
-      {"no choice", NoCommand, {40, 'a', 40, 'z'}},
+      {"no choice", cmd::NoCommand, {40, 'a', 40, 'z'}},
       {"MacroRecord", 94, {40, 'a', 40, 'z'}},
   };
   for (const Case& c : cases) {
@@ -277,7 +277,7 @@ TEST(Macros, DashLReadsAMacroFileAndDashERunsAScrapMacroAtStart) {
 TEST(Macros, MarkWordOfTheBuiltInMacrosEndsOnAWordThatFillsTheLine) {
   const std::string full(1000, 'x');
   MacroEditor t(full.c_str());
-  EXPECT_EQ(Dispatch(t.ed, 58), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::MarkWord), 1);
   EXPECT_EQ(t.ed.files.cur.column, 1);
 }
 
@@ -300,8 +300,8 @@ TEST(MacroFile, WrittenAndReadBackGivesTheSameBytesAndBindings) {
   u.answer(dir.file("my.mac"));
   EXPECT_EQ(MacroRead(u.ed), 1);
   EXPECT_EQ(u.table(), table);
-  EXPECT_EQ(u.ed.keys.KeyTable[0x44], MacroKeyCommand);
-  EXPECT_EQ(u.ed.keys.KeyTable[0x85], MacroKeyCommand);
+  EXPECT_EQ(u.ed.keys.KeyTable[0x44], cmd::MacroKey);
+  EXPECT_EQ(u.ed.keys.KeyTable[0x85], cmd::MacroKey);
   u.keys({F11, F10});
   u.run();
   EXPECT_EQ(u.text(), "yohi");
@@ -407,7 +407,7 @@ TEST(MacroFile, AnEndMarkEndsTheTable) {
   MacroEditor t;
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("end.mac").c_str()), 1);
   EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a'}));
-  EXPECT_EQ(t.ed.keys.KeyTable[0x45], NoCommand);
+  EXPECT_EQ(t.ed.keys.KeyTable[0x45], cmd::NoCommand);
 }
 
 TEST(MacroFile, TheScrapFileOfDashE) {

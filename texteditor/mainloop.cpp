@@ -62,7 +62,7 @@ s16 RepeatCmd(Editor& ed) {
   if (n <= 0) return 0;
   auto count = static_cast<u16>(ParseNumber(answer));
   u8 last = ed.loop.LastCommand.command;
-  if (ed.macros.playing || (last != MacroKeyCommand && last != 133)) {
+  if (ed.macros.playing || (last != cmd::MacroKey && last != cmd::ExecuteScrap)) {
     ed.loop.CurrentKey = ed.loop.LastCommand;
     ed.loop.RepeatCount = count;
     ed.loop.CommandByte = last;
@@ -72,7 +72,7 @@ s16 RepeatCmd(Editor& ed) {
   return 1;
 }
 
-void AddLoopCommands(Editor& ed) { ed.commands[159] = RepeatCmd; }
+void AddLoopCommands(Editor& ed) { ed.commands[cmd::RepeatCmd] = RepeatCmd; }
 
 namespace {
 
@@ -94,7 +94,7 @@ void commandPass(Editor& ed) {
 
   L.CommandByte = GetCommand(ed, 0);
   if (ed.macros.justEnded) L.LastCommand = L.MacroStartKey;
-  else if (L.CommandByte != 159) L.LastCommand = L.CurrentKey;
+  else if (L.CommandByte != cmd::RepeatCmd) L.LastCommand = L.CurrentKey;
 
   L.LastResult = Dispatch(ed, L.CommandByte);
   for (;;) {
@@ -158,7 +158,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
     ed.keys.KeyTable = DefaultKeyTable();
     ed.keys.TwoKeyTable = DefaultTwoKeyTable();
   }
-  if (ed.commands[0] == nullptr) BuildCommandTable(ed);
+  if (ed.commands[cmd::BegFile] == nullptr) BuildCommandTable(ed);
   TagPrompt(ed);
 
   // A heap or a screen that cannot be set up ends the editor with status 3 and a
@@ -197,7 +197,7 @@ s16 MainLoop(Editor& ed, std::string& message) {
     if (ed.files.fileCount == 0) break;
     ed.loop.CurrentKey.keyIndex = StartupKey;
     ed.loop.CurrentKey.command = ed.keys.KeyTable[StartupKey];
-    if (ed.loop.CurrentKey.command != NoCommand) ed.loop.PendingCommand = 1;
+    if (ed.loop.CurrentKey.command != cmd::NoCommand) ed.loop.PendingCommand = 1;
     ed.loop.lastFileCount = ed.files.fileCount;
     // A file that could not be read at start asked for a restart already: only a quit
     // inside the command loop may.

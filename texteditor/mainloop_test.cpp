@@ -14,7 +14,7 @@
 
 #include "textscreen/headless.h"
 #include "texteditor/commands.h"
-#include "texteditor/editorrun.h"
+#include "texteditor/testing/editorrun.h"
 #include "texteditor/keytables.h"
 
 namespace tavlo {

@@ -37,45 +37,59 @@ struct PullDown {
 const std::vector<PullDown>& pullDowns() {
   static const std::vector<PullDown> menus = {
       {2, 12,
-       {{"Load...", 'L', 67}, {"Next", 'N', 76}, {"Prev", 'P', 78}, {"Read...", 'R', 80},
-        {"Changename...", 'C', 66}, {"lisT  \x10", 'T', 166}, {nullptr, ' ', 0x80}, {"File", 'F', 69},
-        {"Save", 'S', 82}, {"Quitfile", 'Q', 77}, {"Writeblock...", 'W', 83}, {"Globalfile", 'G', 72},
-        {nullptr, ' ', 0x80}, {"Os shell", 'O', 124}}},
+       {{"Load...", 'L', cmd::EditFile}, {"Next", 'N', cmd::NextFile}, {"Prev", 'P', cmd::PrevFile},
+        {"Read...", 'R', cmd::ReadBlock}, {"Changename...", 'C', cmd::ChangeFilename},
+        {"lisT  \x10", 'T', cmd::ListFiles}, {nullptr, ' ', cmd::NoCommand}, {"File", 'F', cmd::SaveAndQuitFile},
+        {"Save", 'S', cmd::SaveFile}, {"Quitfile", 'Q', cmd::QuitFile}, {"Writeblock...", 'W', cmd::WriteBlock},
+        {"Globalfile", 'G', cmd::GlobalFile}, {nullptr, ' ', cmd::NoCommand}, {"Os shell", 'O', cmd::DosShell}}},
       {9, 8,
-       {{"Close", 'C', 84}, {"Split", 'S', 86}, {"Next", 'N', 87}, {"One", 'O', 88}, {"Prev", 'P', 89},
-        {"Zoom", 'Z', 91}, {"Resize...", 'R', 153}}},
+       {{"Close", 'C', cmd::CloseWindow}, {"Split", 'S', cmd::SplitWindow}, {"Next", 'N', cmd::NextWindow},
+        {"One", 'O', cmd::OneWindow}, {"Prev", 'P', cmd::PrevWindow}, {"Zoom", 'Z', cmd::ZoomWindow},
+        {"Resize...", 'R', cmd::ResizeWindow}}},
       {18, 16,
-       {{"mark Line", 'L', 57}, {"mark cHaracter", 'H', 138}, {"mark Kolumn", 'K', 139},
-        {"mark Begin", 'B', 55}, {"mark End", 'E', 56}, {"Unmark", 'U', 64}, {nullptr, ' ', 0x80},
-        {"Copy block", 'C', 49}, {"Move block", 'M', 59}, {"Delete", 'D', 51}, {"copyOver", 'O', 140},
-        {"Fill...", 'F', 155}, {nullptr, ' ', 0x80}, {"Sort", 'S', 151}, {"Ignore case [on ]", 'I', 197},
-        {"desceNding  [on ]", 'N', 198}}},
+       {{"mark Line", 'L', cmd::MarkLine}, {"mark cHaracter", 'H', cmd::MarkCharacter},
+        {"mark Kolumn", 'K', cmd::MarkColumn}, {"mark Begin", 'B', cmd::MarkBlockBegin},
+        {"mark End", 'E', cmd::MarkBlockEnd}, {"Unmark", 'U', cmd::UnmarkBlock}, {nullptr, ' ', cmd::NoCommand},
+        {"Copy block", 'C', cmd::CopyBlock}, {"Move block", 'M', cmd::MoveBlock}, {"Delete", 'D', cmd::DelBlock},
+        {"copyOver", 'O', cmd::CopyOverBlock}, {"Fill...", 'F', cmd::FillBlock}, {nullptr, ' ', cmd::NoCommand},
+        {"Sort", 'S', cmd::Sort}, {"Ignore case [on ]", 'I', cmd::ToggleSortCase},
+        {"desceNding  [on ]", 'N', cmd::ToggleSortOrder}}},
       {26, 17,
-       {{"Find...", 'F', 107}, {"Replace...", 'R', 108}, {"Again", 'A', 109}, {nullptr, ' ', 0x80},
-        {"Center finds [off]", 'C', 201}, {nullptr, ' ', 0x80}, {"goto Line...", 'L', 12},
-        {"Goto column...", 'G', 152}, {"Match", 'M', 121}}},
+       {{"Find...", 'F', cmd::Find}, {"Replace...", 'R', cmd::Replace}, {"Again", 'A', cmd::RepeatFind},
+        {nullptr, ' ', cmd::NoCommand}, {"Center finds [off]", 'C', cmd::ToggleCenterFinds},
+        {nullptr, ' ', cmd::NoCommand}, {"goto Line...", 'L', cmd::GotoLine},
+        {"Goto column...", 'G', cmd::GotoColumn}, {"Match", 'M', cmd::MatchPair}}},
       {35, 27,
-       {{"print All", 'A', 96}, {"print Block", 'B', 97}, {"send Formfeed", 'F', 98}, {nullptr, ' ', 0x80},
-        {"set print Left margin...", 'L', 99}, {"set print Page length...", 'P', 100},
-        {"set print Top margin...", 'T', 161}, {"set print bOttom margin...", 'O', 160},
-        {"set print line Spacing...", 'S', 186}, {"print line Numbers     [off]", 'N', 185},
-        {"print paUse            [off]", 'U', 193}, {"set print Device  \x10", 'D', 184}}},
+       {{"print All", 'A', cmd::PrintAll}, {"print Block", 'B', cmd::PrintBlock},
+        {"send Formfeed", 'F', cmd::SendFormfeed}, {nullptr, ' ', cmd::NoCommand},
+        {"set print Left margin...", 'L', cmd::SetPrintLeftMargin},
+        {"set print Page length...", 'P', cmd::SetPrintPageLength},
+        {"set print Top margin...", 'T', cmd::SetPrintTopMargin},
+        {"set print bOttom margin...", 'O', cmd::SetPrintBottomMargin},
+        {"set print line Spacing...", 'S', cmd::SetPrintSpacing},
+        {"print line Numbers     [off]", 'N', cmd::TogglePrintLineNumbers},
+        {"print paUse            [off]", 'U', cmd::TogglePrintPause},
+        {"set print Device  \x10", 'D', cmd::SetPrintDevice}}},
       {43, 14,
-       {{"Macro record...", 'M', 94}, {"Read macro...", 'R', 93}, {"Write macro...", 'W', 95},
-        {"Execute scrap", 'E', 133}}},
+       {{"Macro record...", 'M', cmd::MacroRecord}, {"Read macro...", 'R', cmd::MacroRead},
+        {"Write macro...", 'W', cmd::MacroWrite}, {"Execute scrap", 'E', cmd::ExecuteScrap}}},
       {51, 21,
-       {{"Addline", 'A', 30}, {"Deleteline", 'D', 34}, {"delete to End of line", 'E', 37},
-        {"Insertline", 'I', 41}, {"Joinline", 'J', 42}, {"Splitline", 'S', 45}, {"Undelete", 'U', 46},
-        {"Centerline", 'C', 154}, {"Wrappara", 'W', 126}}},
+       {{"Addline", 'A', cmd::AddLine}, {"Deleteline", 'D', cmd::DelLine},
+        {"delete to End of line", 'E', cmd::DelToEol}, {"Insertline", 'I', cmd::InsertLine},
+        {"Joinline", 'J', cmd::JoinLine}, {"Splitline", 'S', cmd::SplitLine}, {"Undelete", 'U', cmd::UnKill},
+        {"Centerline", 'C', cmd::CenterLine}, {"Wrappara", 'W', cmd::WrapPara}}},
       {53, 22,
-       {{"Autoindent        [off]", 'A', 112}, {"Insert            [off]", 'I', 113},
-        {"Wordwrap          [off]", 'W', 114}, {"Backups           [off]", 'B', 110},
-        {"Enter matching    [off]", 'E', 111}, {"sHow char value   [off]", 'H', 183},
-        {"Swap              [off]", 'S', 162}, {"set Right margin...", 'R', 123},
-        {"ascii charT  \x10", 'T', 20}, {nullptr, ' ', 0x80}, {"set Ptabwidth...", 'P', 101},
-        {"set Ctabwidth...", 'C', 102}, {"set tab tYpe  \x10", 'Y', 199}, {"set Var tab stops...", 'V', 196},
-        {"eXpand tabs to spaces", 'X', 188}, {"coMpress spaces to tabs", 'M', 189}}},
-      {69, 13, {{"Quit all files", 'Q', 73}, {"eXit all files", 'X', 71}}},
+       {{"Autoindent        [off]", 'A', cmd::ToggleIndent}, {"Insert            [off]", 'I', cmd::ToggleInsert},
+        {"Wordwrap          [off]", 'W', cmd::ToggleWordwrap},
+        {"Backups           [off]", 'B', cmd::ToggleBackups},
+        {"Enter matching    [off]", 'E', cmd::ToggleEnterMatching},
+        {"sHow char value   [off]", 'H', cmd::ToggleShowChar}, {"Swap              [off]", 'S', cmd::ToggleSwap},
+        {"set Right margin...", 'R', cmd::SetRightMargin}, {"ascii charT  \x10", 'T', cmd::AsciiChart},
+        {nullptr, ' ', cmd::NoCommand}, {"set Ptabwidth...", 'P', cmd::SetPTabWidth},
+        {"set Ctabwidth...", 'C', cmd::SetCTabWidth}, {"set tab tYpe  \x10", 'Y', cmd::SetTabType},
+        {"set Var tab stops...", 'V', cmd::SetVarTabs}, {"eXpand tabs to spaces", 'X', cmd::ExpandTabs},
+        {"coMpress spaces to tabs", 'M', cmd::CompressTabs}}},
+      {69, 13, {{"Quit all files", 'Q', cmd::QuitAll}, {"eXit all files", 'X', cmd::GlobalExit}}},
   };
   return menus;
 }
@@ -160,7 +174,7 @@ void writeToggleMarks(Editor& ed) {
 // how many of the macro's entries it used.
 u8 menuCommand(Editor& ed) {
   u8 c = GetCommand(ed, 2);
-  ed.menus.consumed = static_cast<u16>(ed.menus.consumed + (c == 40 ? 2 : 1));
+  ed.menus.consumed = static_cast<u16>(ed.menus.consumed + (c == cmd::SelfInsert ? 2 : 1));
   return c;
 }
 
@@ -185,12 +199,54 @@ std::vector<ItemView> itemViews(const MenuRecord& r) {
   return v;
 }
 
+// The item (1-based) whose hot letter is k, 0 when none.
+int hotLetterItem(const MenuRecord& r, int count, u8 k) {
+  if (k == ' ') return 0;
+  for (int i = 0; r.hotLetters[i] && i < count; ++i)
+    if (static_cast<u8>(r.hotLetters[i]) == k) return i + 1;
+  return 0;
+}
+
+// Typing a letter in a list without hot letters: the next item when it starts with the
+// letter as the selected one does, else the first item that starts with it; sel when none.
+int itemByFirstLetter(const std::vector<ItemView>& items, int sel, u8 k) {
+  int count = static_cast<int>(items.size());
+  auto startsWith = [&](int i) {
+    const ItemView& v = items[static_cast<std::size_t>(i - 1)];
+    return v.length > 0 && ToUpperChar(v.text[0]) == k;
+  };
+  if (startsWith(sel)) return sel < count && startsWith(sel + 1) ? sel + 1 : sel;
+  for (int i = 1; i <= count; ++i)
+    if (startsWith(i)) return i;
+  return sel;
+}
+
+// A titled list with hot letters asked on the message line: "Title (one/two)", answered
+// by a hot letter, Enter (the current selection) or Esc (0).
+int askOnMessageLine(Editor& ed, MenuRecord& r, const std::vector<ItemView>& items) {
+  int count = static_cast<int>(items.size());
+  std::string question = r.title;
+  for (int i = 0; i < count; ++i) {
+    const ItemView& v = items[static_cast<std::size_t>(i)];
+    if (v.length > 0) question += (i ? "/" : " (") + std::string(reinterpret_cast<const char*>(v.text), static_cast<std::size_t>(v.length));
+  }
+  question += ")";
+  ShowMessage(ed, question.c_str());
+  for (;;) {
+    u8 c = menuCommand(ed);
+    if (c == cmd::Escape) return 0;
+    if (c == cmd::CReturn) return r.selection = static_cast<u16>(std::clamp<int>(r.selection, 1, count)), r.selection;
+    if (c != cmd::SelfInsert) continue;
+    if (int hot = hotLetterItem(r, count, ToUpperChar(ed.loop.CurrentKey.ch))) return r.selection = static_cast<u16>(hot), hot;
+  }
+}
+
 }  // namespace
 
 u8 PullDownCommand(int menu, int item) {
-  if (menu < 0 || menu >= 9) return 0x80;
+  if (menu < 0 || menu >= 9) return cmd::NoCommand;
   const auto& items = pullDowns()[static_cast<std::size_t>(menu)].items;
-  if (item < 0 || static_cast<std::size_t>(item) >= items.size()) return 0x80;
+  if (item < 0 || static_cast<std::size_t>(item) >= items.size()) return cmd::NoCommand;
   return items[static_cast<std::size_t>(item)].command;
 }
 
@@ -226,22 +282,7 @@ int RunMenu(Editor& ed, MenuRecord& r) {
     // A question is never answered unseen: without memory for its box it is asked on the
     // message line, its items after it, and answered by their hot letters.
     if (!titled || !r.hotLetters) return OutOfMemory(ed);
-    std::string question = r.title;
-    for (int i = 0; i < count; ++i) {
-      const ItemView& v = items[static_cast<std::size_t>(i)];
-      if (v.length > 0) question += (i ? "/" : " (") + std::string(reinterpret_cast<const char*>(v.text), static_cast<std::size_t>(v.length));
-    }
-    question += ")";
-    ShowMessage(ed, question.c_str());
-    for (;;) {
-      u8 c = menuCommand(ed);
-      if (c == 118) return 0;
-      if (c == 44) return r.selection = static_cast<u16>(std::clamp<int>(r.selection, 1, count)), r.selection;
-      if (c != 40) continue;
-      u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
-      for (int i = 0; r.hotLetters[i] && i < count; ++i)
-        if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') return r.selection = static_cast<u16>(i + 1), i + 1;
-    }
+    return askOnMessageLine(ed, r, items);
   }
   if (titled) SetCursorShape(ed, 0);
   auto separator = [&](int i) { return items[static_cast<std::size_t>(i - 1)].length < 0; };
@@ -286,48 +327,32 @@ int RunMenu(Editor& ed, MenuRecord& r) {
   };
   drawAll();
   int result = 0;
-  u8 closing = 0x80;
+  u8 closing = cmd::NoCommand;
   for (bool open = true; open;) {
     PlaceCursor(ed, 2, sel - first + 1);
     u8 c = menuCommand(ed);
     int to = sel;
     switch (c) {
-      case 118: open = false; break;
-      case 44: result = sel, open = false; break;
-      case 40: {
+      case cmd::Escape: open = false; break;
+      case cmd::CReturn: result = sel, open = false; break;
+      case cmd::SelfInsert: {
         u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
         if (k == ' ') {
           to = move(sel, 1);
         } else if (r.hotLetters) {
-          for (int i = 0; r.hotLetters[i] && i < count; ++i)
-            if (static_cast<u8>(r.hotLetters[i]) == k && k != ' ') {
-              sel = i + 1, result = sel, open = false;
-              break;
-            }
+          if (int hot = hotLetterItem(r, count, k)) sel = hot, result = sel, open = false;
         } else if (r.fixedWidth) {
-          auto startsWith = [&](int i) {
-            const ItemView& v = items[static_cast<std::size_t>(i - 1)];
-            return v.length > 0 && ToUpperChar(v.text[0]) == k;
-          };
-          if (startsWith(sel)) {
-            if (sel < count && startsWith(sel + 1)) to = sel + 1;
-          } else {
-            for (int i = 1; i <= count; ++i)
-              if (startsWith(i)) {
-                to = i;
-                break;
-              }
-          }
+          to = itemByFirstLetter(items, sel, k);
         }
         break;
       }
-      case 22: to = move(sel, -std::max(1, height - 1)); break;
-      case 21: to = move(sel, std::max(1, height - 1)); break;
-      case 9: case 8: case 7: to = separator(count) ? move(count, -1) : count; break;
-      case 2: case 1: case 0: to = separator(1) ? move(1, 1) : 1; break;
-      case 6: to = move(sel, -1); break;
-      case 3: to = move(sel, 1); break;
-      case 5: case 4:
+      case cmd::PageUp: to = move(sel, -std::max(1, height - 1)); break;
+      case cmd::PageDown: to = move(sel, std::max(1, height - 1)); break;
+      case cmd::EndScreen: case cmd::EndLine: case cmd::EndFile: to = separator(count) ? move(count, -1) : count; break;
+      case cmd::BegScreen: case cmd::BegLine: case cmd::BegFile: to = separator(1) ? move(1, 1) : 1; break;
+      case cmd::CursorUp: to = move(sel, -1); break;
+      case cmd::CursorDown: to = move(sel, 1); break;
+      case cmd::CursorRight: case cmd::CursorLeft:
         if (!titled) open = false;
         break;
       default: break;
@@ -508,12 +533,12 @@ s16 MainMenu(Editor& ed) {
     PlaceCursor(ed, BarColumns[current], 1);
     u8 c = menuCommand(ed);
     switch (c) {
-      case 0: case 1: case 2: case 22: moveTo(0); break;
-      case 7: case 8: case 9: case 21: moveTo(8); break;
-      case 4: moveTo(current - 1); break;
-      case 5: moveTo(current + 1); break;
-      case 3: case 6: case 44: openMenu = true; break;
-      case 40: {
+      case cmd::BegFile: case cmd::BegLine: case cmd::BegScreen: case cmd::PageUp: moveTo(0); break;
+      case cmd::EndFile: case cmd::EndLine: case cmd::EndScreen: case cmd::PageDown: moveTo(8); break;
+      case cmd::CursorLeft: moveTo(current - 1); break;
+      case cmd::CursorRight: moveTo(current + 1); break;
+      case cmd::CursorDown: case cmd::CursorUp: case cmd::CReturn: openMenu = true; break;
+      case cmd::SelfInsert: {
         u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
         if (k == ' ') {
           moveTo(current + 1);
@@ -523,7 +548,7 @@ s16 MainMenu(Editor& ed) {
         }
         break;
       }
-      case 118: case 120: leave = true; break;
+      case cmd::Escape: case cmd::MainMenu: leave = true; break;
       default: break;
     }
   }
@@ -532,7 +557,7 @@ s16 MainMenu(Editor& ed) {
   ed.menus.lastMenu = static_cast<u8>(current + 1);
   SetCursorShape(ed, 1);
   ed.windows.statusRebuild = 1;
-  if (chosen != 0x80) {
+  if (chosen != cmd::NoCommand) {
     ed.loop.CurrentKey.command = chosen;
     ed.loop.PendingCommand = 1;
   }
@@ -651,11 +676,11 @@ s16 AsciiChart(Editor& ed) {
 }
 
 void AddMenuCommands(Editor& ed) {
-  ed.commands[20] = AsciiChart;
-  ed.commands[118] = EscapeCommand;
-  ed.commands[120] = MainMenu;
-  ed.commands[122] = HelpCommand;
-  ed.commands[166] = ListFiles;
+  ed.commands[cmd::AsciiChart] = AsciiChart;
+  ed.commands[cmd::Escape] = EscapeCommand;
+  ed.commands[cmd::MainMenu] = MainMenu;
+  ed.commands[cmd::Help] = HelpCommand;
+  ed.commands[cmd::ListFiles] = ListFiles;
 }
 
 }  // namespace tavlo

@@ -18,7 +18,7 @@ struct MenuRecord {
   u16 count = 0;
   u16 fixedWidth = 0;             // 0: length-prefixed items
   const char* hotLetters = nullptr;  // one per item, a blank where an item has none
-  u8 lastCommand = 0x80;          // the command that closed the list last
+  u8 lastCommand = cmd::NoCommand;   // the command that closed the list last
   u16 selection = 1;              // 1-based; written back on closing
   u8 wrap = 1;
 };

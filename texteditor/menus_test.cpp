@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -132,10 +132,10 @@ TEST(Menus, EscapeOpensTheMenuOnlyWhenEscapeMenuIsOn) {
   TestEditor t;
   t.open("notes", {"one"});
   t.ed.set.EscapeMenu = 0;
-  EXPECT_EQ(Dispatch(t.ed, 118), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::Escape), 1);
   t.ed.set.EscapeMenu = 1;
   t.term.script.push_back(k::Esc);
-  EXPECT_EQ(Dispatch(t.ed, 118), 0x80);
+  EXPECT_EQ(Dispatch(t.ed, cmd::Escape), 0x80);
 }
 
 struct YesNoCase {
@@ -268,7 +268,7 @@ TEST(Menus, TheHelpScreenShowsItsBoxesAndEntries) {
       for (int r = 0; r < 25; ++r) rows.push_back(rowText(s, r));
   };
   t.term.script.push_back(ch('x'));
-  EXPECT_EQ(Dispatch(t.ed, 122), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::Help), 1);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].substr(0, 15), "<Esc> for Menus");
   EXPECT_EQ(rows[1].substr(15, 11), "# = <Shift>");

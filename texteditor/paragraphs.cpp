@@ -288,12 +288,12 @@ s16 CenterLine(Editor& ed) {
 }
 
 void AddParagraphCommands(Editor& ed) {
-  ed.commands[121] = MatchPair;
-  ed.commands[126] = WrapPara;
-  ed.commands[145] = NextPara;
-  ed.commands[146] = BegPara;
-  ed.commands[147] = EndPara;
-  ed.commands[154] = CenterLine;
+  ed.commands[cmd::MatchPair] = MatchPair;
+  ed.commands[cmd::WrapPara] = WrapPara;
+  ed.commands[cmd::NextPara] = NextPara;
+  ed.commands[cmd::BegPara] = BegPara;
+  ed.commands[cmd::EndPara] = EndPara;
+  ed.commands[cmd::CenterLine] = CenterLine;
 }
 
 }  // namespace tavlo

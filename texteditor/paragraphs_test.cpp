@@ -8,7 +8,7 @@
 
 #include "texteditor/keyboard.h"
 #include "texteditor/linestore.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 #include "texteditor/textcommands.h"
 #include "texteditor/textutil.h"
 
@@ -16,12 +16,6 @@ namespace tavlo {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-enum : u8 {
-  Type = 40, MatchPair = 121, SetRightMargin = 123, UndoCursorline = 125, WrapPara = 126, InsertFilename = 130,
-  InsertDate = 131, InsertTime = 132, NextPara = 145, BegPara = 146, EndPara = 147, CenterLine = 154,
-  ExpandTabs = 188, CompressTabs = 189, SetVarTabs = 196, SetTabType = 199,
-};
 
 struct Case {
   const char* what;
@@ -62,7 +56,7 @@ struct Outcome {
     const char* typed = c.typed;
     for (u8 command : c.commands) {
       t.ed.loop.CommandByte = command;
-      if (command == Type) t.ed.loop.CurrentKey.ch = static_cast<u8>(*typed++);
+      if (command == cmd::SelfInsert) t.ed.loop.CurrentKey.ch = static_cast<u8>(*typed++);
       result = Dispatch(t.ed, command);
     }
   }
@@ -74,7 +68,7 @@ struct Outcome {
   }
 };
 
-std::vector<u8> typing(const char* text) { return std::vector<u8>(std::strlen(text), Type); }
+std::vector<u8> typing(const char* text) { return std::vector<u8>(std::strlen(text), cmd::SelfInsert); }
 
 const std::string Abcd14 = [] {
   std::string s = "  ";
@@ -89,71 +83,71 @@ std::vector<Case> cases() {
       {"WrapPara fills lines up to the margin, breaking at blanks, and ends on the blank line after",
        {"The quick brown fox jumps over the lazy dog and runs far away from", "the hunter who waits in the woods",
         "with his old gun and a small bag of bread for the long day ahead of him in the cold", "", "next"},
-       1, 5, none, {WrapPara}, "",
+       1, 5, none, {cmd::WrapPara}, "",
        {"The quick brown fox jumps over the lazy dog and runs far away from the",
         "hunter who waits in the woods with his old gun and a small bag of bread for",
         "the long day ahead of him in the cold", "", "next"},
        4, 1, 1},
       {"WrapPara indents the lines after the first like the second line",
-       {"  one two three four", "    five six seven eight nine", ""}, 1, 1, margin(20), {WrapPara}, "",
+       {"  one two three four", "    five six seven eight nine", ""}, 1, 1, margin(20), {cmd::WrapPara}, "",
        {"  one two three four", "    five six seven", "    eight nine", ""}, 4, 5, 1},
       {"WrapPara leaves a word longer than the margin on its line, broken at the blank after it",
-       {"abcdefghijklmnop qrs tu"}, 1, 1, margin(10), {WrapPara}, "", {"abcdefghijklmnop", "qrs tu"}, 2, 1, 1},
-      {"WrapPara on blank lines to the end fails", {"a", "", "  "}, 2, 1, none, {WrapPara}, "", {"a", "", "  "}, 3, 1,
+       {"abcdefghijklmnop qrs tu"}, 1, 1, margin(10), {cmd::WrapPara}, "", {"abcdefghijklmnop", "qrs tu"}, 2, 1, 1},
+      {"WrapPara on blank lines to the end fails", {"a", "", "  "}, 2, 1, none, {cmd::WrapPara}, "", {"a", "", "  "}, 3, 1,
        0},
       {"typing past the margin takes the word to a new line indented like this one, cursor after the letter",
-       {Abcd14 + "xyz"}, 1, 76, none, {Type}, "q", {Abcd14.substr(0, 71), "  xyzq"}, 2, 7, 1},
-      {"typing a blank past the margin does not wrap", {Abcd14 + "xyz"}, 1, 76, none, {Type}, " ",
+       {Abcd14 + "xyz"}, 1, 76, none, {cmd::SelfInsert}, "q", {Abcd14.substr(0, 71), "  xyzq"}, 2, 7, 1},
+      {"typing a blank past the margin does not wrap", {Abcd14 + "xyz"}, 1, 76, none, {cmd::SelfInsert}, " ",
        {Abcd14 + "xyz"}, 1, 77, 1},
       {"without Wordwrap typing past the margin does not wrap", {Abcd14 + "xyz"}, 1, 76,
-       [](Editor& e) { e.set.Wordwrap = 0; }, {Type}, "q", {Abcd14 + "xyzq"}, 1, 77, 1},
+       [](Editor& e) { e.set.Wordwrap = 0; }, {cmd::SelfInsert}, "q", {Abcd14 + "xyzq"}, 1, 77, 1},
       {"typing a word longer than the margin leaves it on its line", {"  abcdefghij"}, 1, 13, margin(10), typing("kl"),
        "kl", {"  abcdefghijkl"}, 1, 15, 1},
       {"typing inside a word that runs past the margin breaks after it and keeps the cursor",
        {std::string(80, 'a') + " bbb"}, 1, 76, none, typing("xy"), "xy",
        {std::string(75, 'a') + "xy" + std::string(5, 'a'), "bbb"}, 1, 78, 1},
-      {"CenterLine puts a 10-character word at column 34", {"abcdefghij"}, 1, 3, none, {CenterLine}, "",
+      {"CenterLine puts a 10-character word at column 34", {"abcdefghij"}, 1, 3, none, {cmd::CenterLine}, "",
        {std::string(33, ' ') + "abcdefghij"}, 1, 3, 1},
       {"CenterLine moves a line right of the centre back", {std::string(60, ' ') + "abcdefghij"}, 1, 1, none,
-       {CenterLine}, "", {std::string(33, ' ') + "abcdefghij"}, 1, 1, 1},
+       {cmd::CenterLine}, "", {std::string(33, ' ') + "abcdefghij"}, 1, 1, 1},
       {"CenterLine of a line block centres every line",
        {"ab", "abcd"}, 1, 1, [](Editor& e) { e.block = BlockState{e.files.cur.id, 1, 1, 2, 1001, 2, 1, 0, 1}; },
-       {CenterLine}, "", {std::string(37, ' ') + "ab", std::string(36, ' ') + "abcd"}, 1, 1, 1},
+       {cmd::CenterLine}, "", {std::string(37, ' ') + "ab", std::string(36, ' ') + "abcd"}, 1, 1, 1},
       {"MatchPair goes to the partner of a nested brace", {"int f() {", "  if (x) {", "    g();", "  }", "}"}, 1, 9,
-       none, {MatchPair}, "", {"int f() {", "  if (x) {", "    g();", "  }", "}"}, 5, 1, 1},
-      {"MatchPair counts a brace inside a string", {"f() {", "  s = \"{\";", "  }", "}"}, 1, 5, none, {MatchPair},
+       none, {cmd::MatchPair}, "", {"int f() {", "  if (x) {", "    g();", "  }", "}"}, 5, 1, 1},
+      {"MatchPair counts a brace inside a string", {"f() {", "  s = \"{\";", "  }", "}"}, 1, 5, none, {cmd::MatchPair},
        "", {"f() {", "  s = \"{\";", "  }", "}"}, 4, 1, 1},
-      {"MatchPair from a closer searches backwards", {"(a [b] c)"}, 1, 9, none, {MatchPair}, "", {"(a [b] c)"}, 1,
+      {"MatchPair from a closer searches backwards", {"(a [b] c)"}, 1, 9, none, {cmd::MatchPair}, "", {"(a [b] c)"}, 1,
        1, 1},
-      {"MatchPair without a partner says so and stays", {"x", "(a b", "c"}, 2, 1, none, {MatchPair}, "",
+      {"MatchPair without a partner says so and stays", {"x", "(a b", "c"}, 2, 1, none, {cmd::MatchPair}, "",
        {"x", "(a b", "c"}, 2, 1, 0},
       {"MatchPair off a bracket moves to the next one, across empty lines, and fails", {"ab", "", "x]"}, 1, 1, none,
-       {MatchPair}, "", {"ab", "", "x]"}, 3, 2, 0},
-      {"MatchPair off a bracket with none after stays", {"ab", "cd"}, 1, 1, none, {MatchPair}, "", {"ab", "cd"}, 1, 1,
+       {cmd::MatchPair}, "", {"ab", "", "x]"}, 3, 2, 0},
+      {"MatchPair off a bracket with none after stays", {"ab", "cd"}, 1, 1, none, {cmd::MatchPair}, "", {"ab", "cd"}, 1, 1,
        0},
       {"NextPara goes to the first word of the next paragraph", {"a", "b", "", "", "  c", "d"}, 1, 1, none,
-       {NextPara}, "", {"a", "b", "", "", "  c", "d"}, 5, 3, 1},
-      {"NextPara in the last paragraph fails", {"a", "", "c"}, 3, 1, none, {NextPara}, "", {"a", "", "c"}, 3, 1, 0},
-      {"BegPara inside a paragraph goes to its first line", {"a", "", "b", "c", "d"}, 5, 1, none, {BegPara}, "",
+       {cmd::NextPara}, "", {"a", "b", "", "", "  c", "d"}, 5, 3, 1},
+      {"NextPara in the last paragraph fails", {"a", "", "c"}, 3, 1, none, {cmd::NextPara}, "", {"a", "", "c"}, 3, 1, 0},
+      {"BegPara inside a paragraph goes to its first line", {"a", "", "b", "c", "d"}, 5, 1, none, {cmd::BegPara}, "",
        {"a", "", "b", "c", "d"}, 3, 1, 1},
-      {"BegPara on a first line goes to the paragraph before", {"a", "b", "", "c"}, 4, 1, none, {BegPara}, "",
+      {"BegPara on a first line goes to the paragraph before", {"a", "b", "", "c"}, 4, 1, none, {cmd::BegPara}, "",
        {"a", "b", "", "c"}, 1, 1, 1},
-      {"EndPara goes to the end of the paragraph's last line", {"a", "bcd", "", "e"}, 1, 1, none, {EndPara}, "",
+      {"EndPara goes to the end of the paragraph's last line", {"a", "bcd", "", "e"}, 1, 1, none, {cmd::EndPara}, "",
        {"a", "bcd", "", "e"}, 2, 4, 1},
       {"CompressTabs with width 4 leaves blanks after a quote alone", {"        x = '    y'"}, 1, 1, tabs4,
-       {CompressTabs}, "", {"\t\tx = '    y'"}, 1, 1, 0},
+       {cmd::CompressTabs}, "", {"\t\tx = '    y'"}, 1, 1, 0},
       {"ExpandTabs with the tabs shown as stored", {"\tx", "a\tb"}, 2, 1,
-       [](Editor& e) { e.files.cur.pTabWidth = 4, e.set.TabsExpand = 0; }, {ExpandTabs}, "", {"    x", "a   b"}, 2,
+       [](Editor& e) { e.files.cur.pTabWidth = 4, e.set.TabsExpand = 0; }, {cmd::ExpandTabs}, "", {"    x", "a   b"}, 2,
        1, 0},
       {"CompressTabs leaves a line it does not change as it was", {"a  ", "        x  "}, 1, 1, tabs4,
-       {CompressTabs}, "", {"a  ", "\t\tx"}, 1, 1, 1},
-      {"UndoCursorline drops the edits of the cursor line", {"abc"}, 1, 4, none, {Type, Type, UndoCursorline}, "xy",
+       {cmd::CompressTabs}, "", {"a  ", "\t\tx"}, 1, 1, 1},
+      {"UndoCursorline drops the edits of the cursor line", {"abc"}, 1, 4, none, {cmd::SelfInsert, cmd::SelfInsert, cmd::UndoCursorline}, "xy",
        {"abc"}, 1, 6, 1},
       {"SetRightMargin takes 1 to 1000 and switches Wordwrap on", {"a"}, 1, 1,
-       [](Editor& e) { e.set.Wordwrap = 0; }, {SetRightMargin}, "", {"a"}, 1, 1, 1, answer("\b\b72")},
-      {"SetRightMargin refuses 0", {"a"}, 1, 1, none, {SetRightMargin}, "", {"a"}, 1, 1, 0, answer("\b\b0")},
-      {"SetVarTabs refuses a sign", {"a"}, 1, 1, none, {SetVarTabs}, "", {"a"}, 1, 1, 0, answer(" -8")},
-      {"SetTabType picks Variable", {"a"}, 1, 1, none, {SetTabType}, "", {"a"}, 1, 1, 1, {'V'}},
+       [](Editor& e) { e.set.Wordwrap = 0; }, {cmd::SetRightMargin}, "", {"a"}, 1, 1, 1, answer("\b\b72")},
+      {"SetRightMargin refuses 0", {"a"}, 1, 1, none, {cmd::SetRightMargin}, "", {"a"}, 1, 1, 0, answer("\b\b0")},
+      {"SetVarTabs refuses a sign", {"a"}, 1, 1, none, {cmd::SetVarTabs}, "", {"a"}, 1, 1, 0, answer(" -8")},
+      {"SetTabType picks Variable", {"a"}, 1, 1, none, {cmd::SetTabType}, "", {"a"}, 1, 1, 1, {'V'}},
   };
 }
 
@@ -177,7 +171,7 @@ TEST(Paragraphs, MatchPairWithoutPartnerShowsTheMessage) {
     for (int row = 0; row < 25; ++row) shown |= textscreen::rowText(s, row).find("No match found.") != std::string::npos;
     h.script.push_back(0x011B);
   };
-  EXPECT_EQ(Dispatch(t.ed, MatchPair), 0);
+  EXPECT_EQ(Dispatch(t.ed, cmd::MatchPair), 0);
   EXPECT_TRUE(shown);
   EXPECT_EQ(t.ed.files.cur.lineNo, 2);
 }
@@ -193,15 +187,15 @@ TEST(Paragraphs, RightMarginAndTabStopsAnswers) {
   };
   const std::vector<int> shipped = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40};
   const Answer answers[] = {
-      {"a margin of 1000", SetRightMargin, "\b\b1000", 1, 1000, shipped},
-      {"a margin past 1000", SetRightMargin, "\b\b1001", 0, 75, shipped},
-      {"an empty margin", SetRightMargin, "\b\b", 0, 75, shipped},
-      {"three stops", SetVarTabs, std::string(60, '\b') + "4 8  12", 1, 75, {4, 8, 12}},
-      {"a stop past 255", SetVarTabs, std::string(60, '\b') + "4 256", 0, 75, shipped},
-      {"a stop of 0", SetVarTabs, std::string(60, '\b') + "0 4", 0, 75, shipped},
-      {"letters", SetVarTabs, std::string(60, '\b') + "4 x", 0, 75, shipped},
-      {"only blanks", SetVarTabs, std::string(60, '\b') + "  ", 0, 75, shipped},
-      {"a stop with a letter behind it", SetVarTabs, std::string(60, '\b') + "12a", 0, 75, shipped},
+      {"a margin of 1000", cmd::SetRightMargin, "\b\b1000", 1, 1000, shipped},
+      {"a margin past 1000", cmd::SetRightMargin, "\b\b1001", 0, 75, shipped},
+      {"an empty margin", cmd::SetRightMargin, "\b\b", 0, 75, shipped},
+      {"three stops", cmd::SetVarTabs, std::string(60, '\b') + "4 8  12", 1, 75, {4, 8, 12}},
+      {"a stop past 255", cmd::SetVarTabs, std::string(60, '\b') + "4 256", 0, 75, shipped},
+      {"a stop of 0", cmd::SetVarTabs, std::string(60, '\b') + "0 4", 0, 75, shipped},
+      {"letters", cmd::SetVarTabs, std::string(60, '\b') + "4 x", 0, 75, shipped},
+      {"only blanks", cmd::SetVarTabs, std::string(60, '\b') + "  ", 0, 75, shipped},
+      {"a stop with a letter behind it", cmd::SetVarTabs, std::string(60, '\b') + "12a", 0, 75, shipped},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.what);
@@ -225,7 +219,7 @@ TEST(Paragraphs, SetVarTabsOffersTheCurrentStops) {
     for (int row = 0; row < 25; ++row) prompt += textscreen::rowText(s, row) + "\n";
     h.script.push_back(0x1C0D);
   };
-  EXPECT_EQ(Dispatch(t.ed, SetVarTabs), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetVarTabs), 1);
   EXPECT_NE(prompt.find("2 4 6 8 10"), std::string::npos);
 }
 
@@ -238,15 +232,15 @@ TEST(Paragraphs, DateAndTimeWithAFixedClock) {
     const char* typed;
   };
   const Clock clocks[] = {
-      {"month, day, year", InsertDate, 1, 1, 0, "Sat  03-07-26"},
-      {"day, month, year", InsertDate, 2, 1, 0, "Sat  07-03-26"},
-      {"year, month, day", InsertDate, 3, 1, 0, "Sat  26-03-07"},
-      {"another format: only the weekday", InsertDate, 0, 1, 0, "Sat  "},
-      {"24-hour clock", InsertTime, 1, 1, 4695000, "13:02:30"},
-      {"five past midnight, 12-hour clock", InsertTime, 1, 2, 30000, "12:05 am"},
-      {"noon", InsertTime, 1, 2, 4320000, "12:00 pm"},
-      {"afternoon", InsertTime, 1, 2, 4695000, "01:02 pm"},
-      {"another format types nothing", InsertTime, 1, 3, 4695000, ""},
+      {"month, day, year", cmd::InsertDate, 1, 1, 0, "Sat  03-07-26"},
+      {"day, month, year", cmd::InsertDate, 2, 1, 0, "Sat  07-03-26"},
+      {"year, month, day", cmd::InsertDate, 3, 1, 0, "Sat  26-03-07"},
+      {"another format: only the weekday", cmd::InsertDate, 0, 1, 0, "Sat  "},
+      {"24-hour clock", cmd::InsertTime, 1, 1, 4695000, "13:02:30"},
+      {"five past midnight, 12-hour clock", cmd::InsertTime, 1, 2, 30000, "12:05 am"},
+      {"noon", cmd::InsertTime, 1, 2, 4320000, "12:00 pm"},
+      {"afternoon", cmd::InsertTime, 1, 2, 4695000, "01:02 pm"},
+      {"another format types nothing", cmd::InsertTime, 1, 3, 4695000, ""},
   };
   for (const Clock& c : clocks) {
     SCOPED_TRACE(c.what);
@@ -264,10 +258,10 @@ TEST(Paragraphs, DateAndTimeWithAFixedClock) {
 TEST(Paragraphs, InsertFilenameTypesTheWholeNameOrNothing) {
   TestEditor t;
   t.open("/tmp/some/notes.txt", {"ab"});
-  EXPECT_EQ(Dispatch(t.ed, InsertFilename), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::InsertFilename), 1);
   std::string typed;
   while (t.ed.keys.typeAheadCount) {
-    ASSERT_EQ(GetCommand(t.ed, 0), Type);
+    ASSERT_EQ(GetCommand(t.ed, 0), cmd::SelfInsert);
     typed += static_cast<char>(t.ed.loop.CurrentKey.ch);
   }
   EXPECT_EQ(typed, "/tmp/some/notes.txt");
@@ -275,7 +269,7 @@ TEST(Paragraphs, InsertFilenameTypesTheWholeNameOrNothing) {
   std::string full(990, 'x');
   TestEditor u;
   u.open("/tmp/some/notes.txt", {full.c_str()});
-  EXPECT_EQ(Dispatch(u.ed, InsertFilename), 0) << "no room for the whole name";
+  EXPECT_EQ(Dispatch(u.ed, cmd::InsertFilename), 0) << "no room for the whole name";
   EXPECT_EQ(u.ed.keys.typeAheadCount, 0);
 }
 
@@ -286,7 +280,7 @@ TEST(Paragraphs, WrapParaKeepsWordsWholeWhenAJoinDoesNotFit) {
   TestEditor t;
   t.open("notes", {a.c_str(), b.c_str()});
   t.ed.set.RightMargin = 1000;
-  EXPECT_EQ(Dispatch(t.ed, WrapPara), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::WrapPara), 1);
   FlushLine(t.ed);
   for (u16 n = 1; n <= t.ed.files.cur.lineCount; ++n) {
     std::string l = t.stored(n);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

@@ -328,17 +328,17 @@ s16 SetPrintDevice(Editor& ed) {
 }  // namespace
 
 void AddPrintCommands(Editor& ed) {
-  ed.commands[96] = PrintAll;
-  ed.commands[97] = PrintBlock;
-  ed.commands[98] = SendFormfeed;
-  ed.commands[99] = SetPrintLeftMargin;
-  ed.commands[100] = SetPrintPageLength;
-  ed.commands[160] = SetPrintBottomMargin;
-  ed.commands[161] = SetPrintTopMargin;
-  ed.commands[184] = SetPrintDevice;
-  ed.commands[185] = ToggleSetting<&Settings::PrintLineNumbers>;
-  ed.commands[186] = SetPrintSpacing;
-  ed.commands[193] = ToggleSetting<&Settings::PrintPause>;
+  ed.commands[cmd::PrintAll] = PrintAll;
+  ed.commands[cmd::PrintBlock] = PrintBlock;
+  ed.commands[cmd::SendFormfeed] = SendFormfeed;
+  ed.commands[cmd::SetPrintLeftMargin] = SetPrintLeftMargin;
+  ed.commands[cmd::SetPrintPageLength] = SetPrintPageLength;
+  ed.commands[cmd::SetPrintBottomMargin] = SetPrintBottomMargin;
+  ed.commands[cmd::SetPrintTopMargin] = SetPrintTopMargin;
+  ed.commands[cmd::SetPrintDevice] = SetPrintDevice;
+  ed.commands[cmd::TogglePrintLineNumbers] = ToggleSetting<&Settings::PrintLineNumbers>;
+  ed.commands[cmd::SetPrintSpacing] = SetPrintSpacing;
+  ed.commands[cmd::TogglePrintPause] = ToggleSetting<&Settings::PrintPause>;
 }
 
 }  // namespace tavlo

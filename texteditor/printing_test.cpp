@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/printing.h"
 
 namespace tavlo {
 namespace {
-
-enum : u8 {
-  PrintAll = 96, PrintBlock = 97, SendFormfeed = 98, SetPrintLeftMargin = 99, SetPrintPageLength = 100,
-  SetPrintBottomMargin = 160, SetPrintTopMargin = 161, SetPrintDevice = 184, TogglePrintLineNumbers = 185,
-  SetPrintSpacing = 186, TogglePrintPause = 193,
-};
 
 struct PrintEditor : FileEditor {
   ScratchDir dir{"print"};
@@ -49,7 +43,7 @@ TEST(Printing, TheShippedValuesGiveNoPagesAndNoTopMargin) {
   PrintEditor t;
   t.fill({"ab", "", "c"});
   GotoLineNo(t.ed, 2);
-  EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
   EXPECT_EQ(t.printed(), "     ab\r\n     \r\n     c\r\n\f");
   EXPECT_EQ(t.ed.files.cur.lineNo, 2) << "the cursor is back on its line";
 }
@@ -75,7 +69,7 @@ TEST(Printing, Pages) {
     t.ed.set.PrintBottomMargin = l.bottom;
     t.ed.set.PrintSpacing = l.spacing;
     t.fill(numbered(l.lines));
-    EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+    EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
     EXPECT_EQ(lineEndsPerPage(t.printed()), l.pages);
   }
 }
@@ -87,7 +81,7 @@ TEST(Printing, AFormFeedInTheTextStartsAPageWithItsTopMargin) {
   t.ed.set.PrintBottomMargin = 2;  // 5 lines a page
   t.ed.set.PrintLeftMargin = 0;
   t.fill({"a", "b\fc", "d", "e", "f", "g", "h", "i"});
-  EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
   // The page restarts behind the form feed: the rest of its line is the page's first.
   EXPECT_EQ(t.printed(), "\r\na\r\nb\f\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n\f\r\ni\r\n\f");
 }
@@ -96,7 +90,7 @@ TEST(Printing, AColumnBlockPrintsOnlyItsColumns) {
   PrintEditor t;
   t.fill({"abcdef", "ghijkl", "mn", "opqrst"});
   t.ed.block = BlockState{t.ed.files.cur.id, 1, 2, 3, 5, 3, 1, 0, 1};
-  EXPECT_EQ(Dispatch(t.ed, PrintBlock), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintBlock), 1);
   EXPECT_EQ(t.printed(), "     bcd\r\n     hij\r\n     n\r\n\f");
 }
 
@@ -105,17 +99,17 @@ TEST(Printing, ACharacterBlockFromItsBeginToItsEnd) {
   t.ed.set.PrintFormFeed = 0;
   t.fill({"abcdef", "ghijkl", "mnopqr"});
   t.ed.block = BlockState{t.ed.files.cur.id, 1, 3, 2, 3, 1, 1, 0, 1};
-  EXPECT_EQ(Dispatch(t.ed, PrintBlock), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintBlock), 1);
   EXPECT_EQ(t.printed(), "     cdef\r\n     gh\r\n");
   t.ed.block = BlockState{};
-  EXPECT_EQ(Dispatch(t.ed, PrintBlock), 0) << "no block";
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintBlock), 0) << "no block";
 }
 
 TEST(Printing, LineNumbersOfA1200LineFileAreFourWide) {
   PrintEditor t;
   t.ed.set.PrintLineNumbers = 1;
   t.fill(numbered(1200));
-  EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
   std::string out = t.printed();
   EXPECT_EQ(out.substr(0, 30), "        1 line 1\r\n        2 li");
   EXPECT_NE(out.find("\r\n     1200 line 1200\r\n\f"), std::string::npos);
@@ -127,7 +121,7 @@ TEST(Printing, EscStopsWithoutTheLastFormFeed) {
   t.ed.set.PrintTopMargin = 0;
   t.fill(numbered(5));
   t.term.script = {0x011B};
-  EXPECT_EQ(Dispatch(t.ed, PrintAll), 0);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 0);
   EXPECT_EQ(t.printed(), "");
 }
 
@@ -147,7 +141,7 @@ TEST(Printing, ThePauseWaitsAtEveryNewPage) {
       ++pauses;
     h.script.push_back(' ');
   };
-  EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
   EXPECT_EQ(t.printed(), "a\r\nb\r\n\fc\r\nd\r\n\fe\r\n\f");
   EXPECT_EQ(pauses, 2);
 }
@@ -183,7 +177,7 @@ TEST(Printing, APrinterIsThePrintCommandRunWithoutAShell) {
     t.ed.set.PrintDeviceKind = d.choice;
     std::snprintf(t.ed.set.PrinterNames[d.choice - 1], 32, "%s", d.printerName);
     t.fill({"ab"});
-    EXPECT_EQ(Dispatch(t.ed, PrintAll), 1);
+    EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 1);
     EXPECT_EQ(lp.dir.read("printed"), "     ab\r\n\f");
     EXPECT_EQ(lp.dir.read("args"), d.args);
   }
@@ -214,7 +208,7 @@ TEST(Printing, FailuresSayWhatFailedAndLeaveTheText) {
     std::snprintf(t.ed.set.PrinterPaths[0], 60, "%s", f.path);
     std::vector<std::string> text(1000, std::string(70, 'x'));  // more than a pipe holds
     t.fill(text);
-    EXPECT_EQ(Dispatch(t.ed, PrintAll), 0);
+    EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 0);
     EXPECT_TRUE(t.showed(f.message));
     EXPECT_EQ(t.lines().size(), 1000u);
     EXPECT_EQ(t.ed.files.cur.lineNo, 1);
@@ -224,7 +218,7 @@ TEST(Printing, FailuresSayWhatFailedAndLeaveTheText) {
 TEST(Printing, SendFormfeed) {
   PrintEditor t;
   t.fill({"ab"});
-  EXPECT_EQ(Dispatch(t.ed, SendFormfeed), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SendFormfeed), 1);
   EXPECT_EQ(t.printed(), "\f");
 }
 
@@ -238,14 +232,14 @@ TEST(Printing, ValuePrompts) {
     u16 value;
   };
   const Prompt prompts[] = {
-      {"left margin", SetPrintLeftMargin, "12", 1, &Settings::PrintLeftMargin, 12},
-      {"left margin 201", SetPrintLeftMargin, "201", 0, &Settings::PrintLeftMargin, 5},
-      {"a number that would wrap into range", SetPrintLeftMargin, "65636", 0, &Settings::PrintLeftMargin, 5},
-      {"nine digits", SetPrintLeftMargin, "999999999", 0, &Settings::PrintLeftMargin, 5},
-      {"page length 0", SetPrintPageLength, "0", 1, &Settings::PrintPageLength, 0},
-      {"top margin", SetPrintTopMargin, "200", 1, &Settings::PrintTopMargin, 200},
-      {"bottom margin", SetPrintBottomMargin, "7", 1, &Settings::PrintBottomMargin, 7},
-      {"an empty answer", SetPrintBottomMargin, "\b\b", 0, &Settings::PrintBottomMargin, 60},
+      {"left margin", cmd::SetPrintLeftMargin, "12", 1, &Settings::PrintLeftMargin, 12},
+      {"left margin 201", cmd::SetPrintLeftMargin, "201", 0, &Settings::PrintLeftMargin, 5},
+      {"a number that would wrap into range", cmd::SetPrintLeftMargin, "65636", 0, &Settings::PrintLeftMargin, 5},
+      {"nine digits", cmd::SetPrintLeftMargin, "999999999", 0, &Settings::PrintLeftMargin, 5},
+      {"page length 0", cmd::SetPrintPageLength, "0", 1, &Settings::PrintPageLength, 0},
+      {"top margin", cmd::SetPrintTopMargin, "200", 1, &Settings::PrintTopMargin, 200},
+      {"bottom margin", cmd::SetPrintBottomMargin, "7", 1, &Settings::PrintBottomMargin, 7},
+      {"an empty answer", cmd::SetPrintBottomMargin, "\b\b", 0, &Settings::PrintBottomMargin, 60},
   };
   for (const Prompt& p : prompts) {
     SCOPED_TRACE(p.what);
@@ -259,13 +253,13 @@ TEST(Printing, ValuePrompts) {
   PrintEditor t;
   t.fill({"x"});
   t.answer("0");
-  EXPECT_EQ(Dispatch(t.ed, SetPrintSpacing), 0) << "spacing 0";
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintSpacing), 0) << "spacing 0";
   EXPECT_EQ(t.ed.set.PrintSpacing, 1);
   t.answer("255");
-  EXPECT_EQ(Dispatch(t.ed, SetPrintSpacing), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintSpacing), 1);
   EXPECT_EQ(t.ed.set.PrintSpacing, 255);
-  EXPECT_EQ(Dispatch(t.ed, TogglePrintLineNumbers), 1);
-  EXPECT_EQ(Dispatch(t.ed, TogglePrintPause), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::TogglePrintLineNumbers), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::TogglePrintPause), 1);
   EXPECT_EQ(t.ed.set.PrintLineNumbers + t.ed.set.PrintPause, 2);
 }
 
@@ -273,19 +267,19 @@ TEST(Printing, SetPrintDevice) {
   PrintEditor t;
   t.fill({"x"});
   t.answers = {'3'};
-  EXPECT_EQ(Dispatch(t.ed, SetPrintDevice), 4);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintDevice), 4);
   EXPECT_STREQ(t.ed.set.PrintDevice, "lpt3");
   t.answers = {'f'};
   for (int i = 0; i < 4; ++i) t.answers.push_back(0x0E08);
   t.answer("listing.prn");
-  EXPECT_EQ(Dispatch(t.ed, SetPrintDevice), 5);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintDevice), 5);
   EXPECT_EQ(t.ed.set.PrintDeviceKind, 5);
   EXPECT_STREQ(t.ed.set.PrintDevice, "listing.prn");
   t.answers = {'f', 0x011B};
-  EXPECT_EQ(Dispatch(t.ed, SetPrintDevice), 0) << "Esc at the file name";
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintDevice), 0) << "Esc at the file name";
   EXPECT_STREQ(t.ed.set.PrintDevice, "listing.prn");
   t.answers = {0x011B};
-  EXPECT_EQ(Dispatch(t.ed, SetPrintDevice), 0);
+  EXPECT_EQ(Dispatch(t.ed, cmd::SetPrintDevice), 0);
   EXPECT_EQ(t.ed.set.PrintDeviceKind, 5);
 }
 

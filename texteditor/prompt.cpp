@@ -43,30 +43,14 @@ void queueScrapLine(Editor& ed) {
   QueueText(ed, nodeText(ed, first), static_cast<u16>(nodeLength(ed, first) & 0x7FFF));
 }
 
-}  // namespace
-
-int AskLine(Editor& ed, const char* question, char* input, char* remembered, int size, bool digitsOnly) {
-  if (size < 1) return -1;
-  int capacity = size - 1;
-  int length = 0;
-  if (remembered) {
-    length = static_cast<int>(strnlen(remembered, static_cast<std::size_t>(capacity)));
-    std::memmove(input, remembered, static_cast<std::size_t>(length));
-  }
-  input[length] = 0;
-  input[capacity] = 0;
-  int position = length;
-  bool handled = false;
-
-  SetCursorShape(ed, 1);
-  u8 before = ed.screen.out.attr;
-  ed.screen.out.attr = attr(ed, 7);
+// Shows the question in a pop-up, or on the current window's status line when there is no
+// memory for one (or nothing is drawn), and gives the field the answer is typed in; on the
+// status line the answer's capacity shrinks to the room behind the question.
+Field showQuestion(Editor& ed, const char* question, bool drawing, int& capacity, bool& opened) {
   int qlength = static_cast<int>(std::strlen(question));
   int y = PopupRow(ed, 2);
   int right = std::min(1 + 2 + std::max(qlength, capacity), static_cast<int>(ed.screen.info.columns));
-  bool opened = false;
   Field field;
-  bool drawing = !ed.loop.ScreenUpdatesOff;
   if (drawing) opened = OpenPopup(ed, 1, y, right, y + 3, 0, "");
   if (opened) {
     const OutputWindow& o = ed.screen.out;
@@ -97,6 +81,44 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
       ed.windows.statusRebuild = 1;
     }
   }
+  return field;
+}
+
+// A typed character at position: inserted or laid over the answer as the insert mode says.
+void typeCharacter(Editor& ed, char ch, char* input, int& length, int& position, int capacity) {
+  bool inserting = ed.set.Insert != 0;
+  // One cell more than the capacity holds the character that falls off at the
+  // next clamp; the buffer always has it (capacity < size).
+  if (inserting) {
+    int keep = std::min(length, capacity - 1);
+    std::memmove(input + position + 1, input + position, static_cast<std::size_t>(std::max(0, keep - position)));
+  }
+  if (position < capacity) input[position] = ch;
+  if (inserting || position == length) length = std::min(length + 1, capacity);
+  ++position;
+}
+
+}  // namespace
+
+int AskLine(Editor& ed, const char* question, char* input, char* remembered, int size, bool digitsOnly) {
+  if (size < 1) return -1;
+  int capacity = size - 1;
+  int length = 0;
+  if (remembered) {
+    length = static_cast<int>(strnlen(remembered, static_cast<std::size_t>(capacity)));
+    std::memmove(input, remembered, static_cast<std::size_t>(length));
+  }
+  input[length] = 0;
+  input[capacity] = 0;
+  int position = length;
+  bool handled = false;
+
+  SetCursorShape(ed, 1);
+  u8 before = ed.screen.out.attr;
+  ed.screen.out.attr = attr(ed, 7);
+  bool drawing = !ed.loop.ScreenUpdatesOff;
+  bool opened = false;
+  Field field = showQuestion(ed, question, drawing, capacity, opened);
 
   int result = -1;
   for (bool done = false; !done;) {
@@ -106,60 +128,50 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
     u8 command = GetCommand(ed, 1);
     bool counts = true;
     switch (command) {
-      case 1: position = 0; break;
-      case 8: position = length; break;
-      case 4: --position; break;
-      case 5: ++position; break;
-      case 32:
+      case cmd::BegLine: position = 0; break;
+      case cmd::EndLine: position = length; break;
+      case cmd::CursorLeft: --position; break;
+      case cmd::CursorRight: ++position; break;
+      case cmd::BackSpace:
         if (position > 0) {
           --position;
           std::memmove(input + position, input + position + 1, static_cast<std::size_t>(length - position - 1));
           --length;
         }
         break;
-      case 33:
+      case cmd::DelCh:
         if (position < length) {
           std::memmove(input + position, input + position + 1, static_cast<std::size_t>(length - position - 1));
           --length;
         }
         break;
-      case 34: length = position = 0; break;
-      case 37: length = position; break;
-      case 40: {
+      case cmd::DelLine: length = position = 0; break;
+      case cmd::DelToEol: length = position; break;
+      case cmd::SelfInsert: {
         if (!handled) length = position = 0;
         char ch = static_cast<char>(ed.loop.CurrentKey.ch);
         if (digitsOnly && (ch < '0' || ch > '9')) break;
-        if (capacity == 0) break;
-        bool inserting = ed.set.Insert != 0;
-        // One cell more than the capacity holds the character that falls off at the
-        // next clamp; the buffer always has it (capacity < size).
-        if (inserting) {
-          int keep = std::min(length, capacity - 1);
-          std::memmove(input + position + 1, input + position, static_cast<std::size_t>(std::max(0, keep - position)));
-        }
-        if (position < capacity) input[position] = ch;
-        if (inserting || position == length) length = std::min(length + 1, capacity);
-        ++position;
+        if (capacity > 0) typeCharacter(ed, ch, input, length, position, capacity);
         break;
       }
-      case 113:
+      case cmd::ToggleInsert:
         ed.set.Insert = !ed.set.Insert;
         SetCursorShape(ed, 1);
         break;
-      case 60: queueScrapLine(ed); counts = false; break;
-      case 130:
+      case cmd::Paste: queueScrapLine(ed); counts = false; break;
+      case cmd::InsertFilename:
         if (ed.files.current)
           QueueText(ed, reinterpret_cast<const u8*>(ed.files.cur.name), static_cast<u16>(strnlen(ed.files.cur.name, 80)));
         counts = false;
         break;
-      case 148: Dispatch(ed, 148); counts = false; break;
-      case 44:
+      case cmd::MacroPause: Dispatch(ed, cmd::MacroPause); counts = false; break;
+      case cmd::CReturn:
         input[length] = 0;
         if (remembered) std::memcpy(remembered, input, static_cast<std::size_t>(length) + 1);
         result = length;
         done = true;
         break;
-      case 118: input[length] = 0; done = true; break;
+      case cmd::Escape: input[length] = 0; done = true; break;
       default: counts = false; break;
     }
     if (counts) handled = true;

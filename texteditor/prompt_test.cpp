@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "texteditor/popups.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {

@@ -14,7 +14,7 @@
 #include "texteditor/block.h"
 #include "texteditor/dosfiles.h"
 #include "texteditor/files.h"
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 #include "texteditor/savefile.h"
 
 namespace tavlo {
@@ -32,7 +32,7 @@ void typeAtEnd(FileEditor& t, const char* text) {
   EndLine(t.ed);
   for (const char* p = text; *p; ++p) {
     t.ed.loop.CurrentKey.ch = static_cast<u8>(*p);
-    Dispatch(t.ed, 40);
+    Dispatch(t.ed, cmd::SelfInsert);
   }
 }
 
@@ -69,7 +69,7 @@ TEST(SaveFile, TheBytesWritten) {
     ASSERT_EQ(openList(t, dir.file("notes")), 0);
     if (*c.typed) typeAtEnd(t, c.typed);
     t.ed.files.cur.modified = 1;
-    EXPECT_EQ(Dispatch(t.ed, 82), 1);
+    EXPECT_EQ(Dispatch(t.ed, cmd::SaveFile), 1);
     EXPECT_EQ(dir.read("notes"), c.after);
     EXPECT_EQ(t.lines(), c.inMemory);
     EXPECT_EQ(t.ed.files.cur.modified, 0);
@@ -273,7 +273,7 @@ TEST(FileCommands, GlobalSaveSavesEveryModifiedFile) {
   ASSERT_EQ(NextFile(t.ed), 1);
   ASSERT_EQ(NextFile(t.ed), 1);
   typeAtEnd(t, "3");
-  EXPECT_EQ(Dispatch(t.ed, 74), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::GlobalSave), 1);
   EXPECT_EQ(dir.read("a.txt"), "a1\r\n");
   EXPECT_EQ(dir.read("b.txt"), "b\n") << "an unmodified file is not written";
   EXPECT_EQ(dir.read("c.txt"), "c3\r\n");
@@ -287,16 +287,16 @@ TEST(FileCommands, WriteBlockWritesOverlaysAndAppends) {
   ASSERT_EQ(openList(t, dir.file("src.txt")), 0);
   t.ed.block = BlockState{t.ed.files.cur.id, 2, 1, 3, 1000, 2, 0, 0, 1};
   t.answer(dir.file("part.txt"));
-  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::WriteBlock), 1);
   EXPECT_EQ(dir.read("part.txt"), "b\r\nc\r\n");
   t.answer(dir.file("part.txt"));
   t.answers.push_back('a');
-  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::WriteBlock), 1);
   EXPECT_EQ(dir.read("part.txt"), "b\r\nc\r\nb\r\nc\r\n");
   UnmarkBlockState(t.ed);
   t.answer(dir.file("part.txt"));
   t.answers.push_back('o');
-  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::WriteBlock), 1);
   EXPECT_EQ(dir.read("part.txt"), "a\r\nb\r\nc\r\nd\r\n") << "with no block the whole file";
   EXPECT_EQ(dir.read("src.txt"), "a\nb\nc\nd\n");
 }
@@ -309,7 +309,7 @@ TEST(FileCommands, ChangeFilenameSavesUnderTheNewName) {
   ASSERT_EQ(openList(t, dir.file("a.txt") + " " + dir.file("b.txt")), 0);
   t.answer(dir.file("b.txt"));  // the other open file's name: asked again
   t.answer(dir.file("new.c"));
-  EXPECT_EQ(Dispatch(t.ed, 66), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ChangeFilename), 1);
   EXPECT_TRUE(t.showed("Filename already used."));
   EXPECT_EQ(std::string(t.ed.files.cur.name), dir.file("new.c"));
   EXPECT_EQ(t.ed.files.cur.cMode, 1);
@@ -324,11 +324,11 @@ TEST(FileCommands, EraseDiskFileKeepsTheTextInMemory) {
   dir.write("a.txt", "a\n");
   FileEditor t;
   ASSERT_EQ(openList(t, dir.file("a.txt")), 0);
-  EXPECT_EQ(Dispatch(t.ed, 75), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::EraseDiskFile), 1);
   EXPECT_TRUE(dir.names().empty());
   EXPECT_EQ(t.ed.files.cur.modified, 1);
   EXPECT_EQ(t.lines(), Lines{"a"});
-  EXPECT_EQ(Dispatch(t.ed, 75), 0) << "no file to erase";
+  EXPECT_EQ(Dispatch(t.ed, cmd::EraseDiskFile), 0) << "no file to erase";
   EXPECT_EQ(SaveFile(t.ed), 1);
   EXPECT_EQ(dir.read("a.txt"), "a\r\n");
 }
@@ -343,7 +343,7 @@ TEST(FileCommands, EraseDiskFileLeavesAPartlyLoadedFile) {
   FileEditor t(0x0C00);
   ASSERT_EQ(openList(t, dir.file("big.txt")), -6);
   ASSERT_EQ(t.ed.files.cur.partial, 1);
-  EXPECT_EQ(Dispatch(t.ed, 75), 0);
+  EXPECT_EQ(Dispatch(t.ed, cmd::EraseDiskFile), 0);
   EXPECT_TRUE(t.showed("Cannot erase or rename original file"));
   EXPECT_EQ(dir.read("big.txt"), bytes);
 }
@@ -362,7 +362,7 @@ TEST(FileCommands, WriteBlockDoesNotPutAPartlyLoadedFileOverItsOwnDiskFile) {
     t.answers.push_back('o');
   }
   t.answer(dir.file("part.txt"));  // a new file takes the part
-  EXPECT_EQ(Dispatch(t.ed, 83), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::WriteBlock), 1);
   EXPECT_TRUE(t.showed("Cannot save partial files"));
   EXPECT_EQ(dir.read("big.txt"), bytes);
   EXPECT_FALSE(dir.read("part.txt").empty());
@@ -378,7 +378,7 @@ TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   SetColumn(t.ed, 3);
   t.answer(dir.file("missing.txt"));
   t.answer(dir.file("part.txt"));
-  EXPECT_EQ(Dispatch(t.ed, 80), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ReadBlock), 1);
   EXPECT_TRUE(t.showed("File not found."));
   EXPECT_EQ(t.lines(), (Lines{"ab1", "2", "cd"}));
   const BlockState& b = t.ed.block;

@@ -362,9 +362,18 @@ s16 DelScratch(Editor& ed) {
 
 void AddScratchCommands(Editor& ed) {
   AddCommands(ed, {
-      {47, AppendScratch}, {48, Copy},         {49, CopyBlock},     {50, Cut},
-      {51, DelBlock},      {53, GetScratch},   {59, MoveBlock},     {60, Paste},
-      {63, StoreScratch},  {140, CopyOverBlock}, {141, PasteOver},  {194, DelScratch},
+      {cmd::AppendScratch, AppendScratch},
+      {cmd::Copy, Copy},
+      {cmd::CopyBlock, CopyBlock},
+      {cmd::Cut, Cut},
+      {cmd::DelBlock, DelBlock},
+      {cmd::GetScratch, GetScratch},
+      {cmd::MoveBlock, MoveBlock},
+      {cmd::Paste, Paste},
+      {cmd::StoreScratch, StoreScratch},
+      {cmd::CopyOverBlock, CopyOverBlock},
+      {cmd::PasteOver, PasteOver},
+      {cmd::DelScratch, DelScratch},
   });
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "texteditor/popups.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -111,7 +111,7 @@ TEST(Screen, LineModesAsATerminalTakesThem) {
   for (Case c : {Case{SetLines25, 1}, Case{SetLines28, 0}, Case{SetLines43or50, 0}}) {
     TestEditor t;
     t.open("A.TXT", {"a"});
-    Dispatch(t.ed, 86);
+    Dispatch(t.ed, cmd::SplitWindow);
     static u8 (*run)(Editor&);
     run = c.set;
     EXPECT_EQ(VideoCommand(t.ed, [](Editor& e) -> s16 { return run(e); }), c.result);
@@ -124,7 +124,7 @@ TEST(Screen, LineModesAsATerminalTakesThem) {
 TEST(Screen, AVideoCommandThatChangesTheSizeLeavesOneWindow) {
   TestEditor t;
   t.open("A.TXT", {"a"});
-  Dispatch(t.ed, 86);
+  Dispatch(t.ed, cmd::SplitWindow);
   static textscreen::HeadlessTerminal* term;
   term = &t.term;
   VideoCommand(t.ed, [](Editor&) -> s16 {
@@ -166,7 +166,7 @@ TEST(Screen, TheUserScreenIsShownUntilAKey) {
   t.term.beforeKey = [&](textscreen::HeadlessTerminal& term, const textscreen::TextScreen&) {
     shownDuringWait = term.userScreen;
   };
-  EXPECT_EQ(Dispatch(t.ed, 129), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ShowDosScreen), 1);
   EXPECT_TRUE(shownDuringWait);
   EXPECT_FALSE(t.term.userScreen) << "the editor takes the terminal back";
   EXPECT_EQ(rowText(t.ed.screen.cells, 0).substr(0, 4), "L 1 ");

@@ -20,10 +20,10 @@ s16 ToggleScreenLines(Editor& ed) { return ed.screen.info.rows > 25 ? ScreenLine
 }  // namespace
 
 void AddScreenCommands(Editor& ed) {
-  ed.commands[129] = ShowDosScreenCmd;
-  ed.commands[135] = ToggleScreenLines;
-  ed.commands[136] = ScreenLinesMax;
-  ed.commands[137] = ScreenLines25;
+  ed.commands[cmd::ShowDosScreen] = ShowDosScreenCmd;
+  ed.commands[cmd::ToggleScreenLines] = ToggleScreenLines;
+  ed.commands[cmd::ScreenLinesMax] = ScreenLinesMax;
+  ed.commands[cmd::Unused137] = ScreenLines25;
 }
 
 }  // namespace tavlo

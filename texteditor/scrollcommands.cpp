@@ -82,21 +82,21 @@ s16 ScrollUp(Editor& ed) {
 }
 
 void AddScrollCommands(Editor& ed) {
-  ed.commands[2] = BegScreen;
-  ed.commands[9] = EndScreen;
-  ed.commands[13] = HalfPgDn;
-  ed.commands[14] = HalfPgUp;
-  ed.commands[15] = RollDown;
-  ed.commands[16] = RollUp;
-  ed.commands[17] = MakeBotOfScreen;
-  ed.commands[18] = MakeCtrOfScreen;
-  ed.commands[19] = MakeTopOfScreen;
-  ed.commands[21] = PageDown;
-  ed.commands[22] = PageUp;
-  ed.commands[24] = ScreenLeft;
-  ed.commands[25] = ScreenRight;
-  ed.commands[26] = ScrollDown;
-  ed.commands[27] = ScrollUp;
+  ed.commands[cmd::BegScreen] = BegScreen;
+  ed.commands[cmd::EndScreen] = EndScreen;
+  ed.commands[cmd::HalfPgDn] = HalfPgDn;
+  ed.commands[cmd::HalfPgUp] = HalfPgUp;
+  ed.commands[cmd::RollDown] = RollDown;
+  ed.commands[cmd::RollUp] = RollUp;
+  ed.commands[cmd::MakeBotOfScreen] = MakeBotOfScreen;
+  ed.commands[cmd::MakeCtrOfScreen] = MakeCtrOfScreen;
+  ed.commands[cmd::MakeTopOfScreen] = MakeTopOfScreen;
+  ed.commands[cmd::PageDown] = PageDown;
+  ed.commands[cmd::PageUp] = PageUp;
+  ed.commands[cmd::ScreenLeft] = ScreenLeft;
+  ed.commands[cmd::ScreenRight] = ScreenRight;
+  ed.commands[cmd::ScrollDown] = ScrollDown;
+  ed.commands[cmd::ScrollUp] = ScrollUp;
 }
 
 }  // namespace tavlo

@@ -330,9 +330,9 @@ s16 ReplaceLoop(Editor& ed, bool firstRun) {
       while (!answer) {
         u8 c = GetCommand(ed, 2);
         u8 k = ToUpperChar(ed.loop.CurrentKey.ch);
-        if (c == 44) answer = 1;
-        else if (c == 118) answer = 5;
-        else if (c == 40) answer = k == 'Y' ? 1 : k == 'N' ? 2 : k == 'O' ? 3 : k == 'R' ? 4 : k == 'Q' ? 5 : 0;
+        if (c == cmd::CReturn) answer = 1;
+        else if (c == cmd::Escape) answer = 5;
+        else if (c == cmd::SelfInsert) answer = k == 'Y' ? 1 : k == 'N' ? 2 : k == 'O' ? 3 : k == 'R' ? 4 : k == 'Q' ? 5 : 0;
       }
       ed.windows.statusRebuild = 1;
       if (answer == 5) break;
@@ -432,10 +432,10 @@ s16 RepeatFind(Editor& ed) {
 }
 
 void AddSearchCommands(Editor& ed) {
-  ed.commands[107] = Find;
-  ed.commands[108] = Replace;
-  ed.commands[109] = RepeatFind;
-  ed.commands[201] = ToggleSetting<&Settings::CenterFinds>;
+  ed.commands[cmd::Find] = Find;
+  ed.commands[cmd::Replace] = Replace;
+  ed.commands[cmd::RepeatFind] = RepeatFind;
+  ed.commands[cmd::ToggleCenterFinds] = ToggleSetting<&Settings::CenterFinds>;
 }
 
 }  // namespace tavlo

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "texteditor/block.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -71,8 +71,8 @@ TEST(Search, FindOptionMatrix) {
     t.term.script.push_back(CtrlY);
     for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
     for (int i = 0; i < 4; ++i) t.term.script.push_back(k::Esc);  // error boxes
-    s16 result = Dispatch(t.ed, 107);
-    for (int i = 0; i < c.repeats; ++i) result = Dispatch(t.ed, 109);
+    s16 result = Dispatch(t.ed, cmd::Find);
+    for (int i = 0; i < c.repeats; ++i) result = Dispatch(t.ed, cmd::RepeatFind);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(t.ed.files.cur.lineNo, c.afterLine);
     EXPECT_EQ(t.ed.files.cur.column, c.afterColumn);
@@ -99,10 +99,10 @@ TEST(Search, RepeatFindFromBesideABlockFindsTheMatchOnItsEdge) {
     for (KeyWord w : typedAnswer("ab")) t.term.script.push_back(w);
     t.term.script.push_back(CtrlY);
     for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
-    ASSERT_EQ(Dispatch(t.ed, 107), 1);
+    ASSERT_EQ(Dispatch(t.ed, cmd::Find), 1);
     GotoLineNo(t.ed, c.line);
     SetColumn(t.ed, c.column);
-    EXPECT_EQ(Dispatch(t.ed, 109), 1);
+    EXPECT_EQ(Dispatch(t.ed, cmd::RepeatFind), 1);
     EXPECT_EQ(t.ed.files.cur.lineNo, c.afterLine);
     EXPECT_EQ(t.ed.files.cur.column, c.afterColumn);
   }
@@ -176,7 +176,7 @@ TEST(Search, ReplaceLoop) {
     t.term.script.push_back(CtrlY);
     for (KeyWord w : typedAnswer(c.options)) t.term.script.push_back(w);
     for (const std::string& a : c.answers) t.term.script.push_back(textscreen::typedCharWord(static_cast<u8>(a[0])));
-    s16 result = Dispatch(t.ed, 108);
+    s16 result = Dispatch(t.ed, cmd::Replace);
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(t.term.script.empty()) << t.term.script.size() << " keys left";
     ASSERT_TRUE(FlushLine(t.ed));
@@ -200,7 +200,7 @@ TEST(Search, AReplacementThatWouldOverfillTheLineIsRefused) {
   for (KeyWord w : typedAnswer("abcd")) t.term.script.push_back(w);
   t.term.script.push_back(CtrlY);
   for (KeyWord w : typedAnswer("gn")) t.term.script.push_back(w);
-  EXPECT_EQ(Dispatch(t.ed, 108), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::Replace), 1);
   ASSERT_TRUE(FlushLine(t.ed));
   EXPECT_EQ(t.stored(1), full) << "never cut";
   EXPECT_EQ(t.stored(2), "abcd");

@@ -211,8 +211,8 @@ s16 DosShell(Editor& ed) {
 }
 
 void AddShellCommands(Editor& ed) {
-  ed.commands[115] = ExecuteCommand;
-  ed.commands[124] = DosShell;
+  ed.commands[cmd::ExecuteCommand] = ExecuteCommand;
+  ed.commands[cmd::DosShell] = DosShell;
 }
 
 }  // namespace tavlo

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 
 namespace tavlo {
 namespace {

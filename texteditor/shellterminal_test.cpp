@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "texteditor/filetestfixture.h"
-#include "texteditor/tmuxserver.h"
+#include "texteditor/testing/filetestfixture.h"
+#include "texteditor/testing/tmuxserver.h"
 
 namespace {
 

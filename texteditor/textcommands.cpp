@@ -222,17 +222,17 @@ s16 SetTabType(Editor& ed) {
 }  // namespace
 
 void AddTextCommands(Editor& ed) {
-  ed.commands[123] = SetRightMargin;
-  ed.commands[125] = UndoCursorline;
-  ed.commands[130] = InsertFilename;
-  ed.commands[131] = InsertDate;
-  ed.commands[132] = InsertTime;
-  ed.commands[149] = WordSetNames;
-  ed.commands[150] = WordSetText;
-  ed.commands[188] = ExpandTabs;
-  ed.commands[189] = CompressTabs;
-  ed.commands[196] = SetVarTabs;
-  ed.commands[199] = SetTabType;
+  ed.commands[cmd::SetRightMargin] = SetRightMargin;
+  ed.commands[cmd::UndoCursorline] = UndoCursorline;
+  ed.commands[cmd::InsertFilename] = InsertFilename;
+  ed.commands[cmd::InsertDate] = InsertDate;
+  ed.commands[cmd::InsertTime] = InsertTime;
+  ed.commands[cmd::WordSetNames] = WordSetNames;
+  ed.commands[cmd::WordSetText] = WordSetText;
+  ed.commands[cmd::ExpandTabs] = ExpandTabs;
+  ed.commands[cmd::CompressTabs] = CompressTabs;
+  ed.commands[cmd::SetVarTabs] = SetVarTabs;
+  ed.commands[cmd::SetTabType] = SetTabType;
 }
 
 }  // namespace tavlo

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 #include "texteditor/vectors.h"
 
 namespace tavlo {

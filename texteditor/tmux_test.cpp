@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "texteditor/filetestfixture.h"
-#include "texteditor/tmuxserver.h"
+#include "texteditor/testing/filetestfixture.h"
+#include "texteditor/testing/tmuxserver.h"
 
 namespace {
 

@@ -126,15 +126,15 @@ s16 ResizeWindow(Editor& ed) {
   for (;;) {
     ShowMessage(ed, " Press \x18\x19 to expand window up/down, <Esc> to quit.");
     u8 c = GetCommand(ed, 2);
-    if (c == 118 || c == 44) break;
-    if (c != 6 && c != 3) continue;
+    if (c == cmd::Escape || c == cmd::CReturn) break;
+    if (c != cmd::CursorUp && c != cmd::CursorDown) continue;
     const WindowRecord& w = ed.windows.cur;
     bool topmost = readWindowRecord(ed, w.prev).top > w.top;
     bool bottommost = readWindowRecord(ed, w.next).top < w.top;
     // The border that moves: the one on the status line's side, but the far one at the
     // screen's edge.
     bool currentIsUpper = ed.set.StatusLinePos ? !bottommost : topmost;
-    if (moveBorder(ed, currentIsUpper, c == 6)) {
+    if (moveBorder(ed, currentIsUpper, c == cmd::CursorUp)) {
       RedrawAllWindows(ed);
       RedrawWindow(ed);
     }
@@ -144,15 +144,15 @@ s16 ResizeWindow(Editor& ed) {
 }
 
 void AddWindowCommands(Editor& ed) {
-  ed.commands[84] = CloseWindowCmd;
-  ed.commands[85] = ResizeWindow;
-  ed.commands[86] = SplitWindow;
-  ed.commands[87] = NextWindow;
-  ed.commands[88] = OneWindow;
-  ed.commands[89] = PrevWindow;
-  ed.commands[90] = ResizeWindow;
-  ed.commands[91] = ZoomWindow;
-  ed.commands[153] = ResizeWindow;
+  ed.commands[cmd::CloseWindow] = CloseWindowCmd;
+  ed.commands[cmd::GrowWindow] = ResizeWindow;
+  ed.commands[cmd::SplitWindow] = SplitWindow;
+  ed.commands[cmd::NextWindow] = NextWindow;
+  ed.commands[cmd::OneWindow] = OneWindow;
+  ed.commands[cmd::PrevWindow] = PrevWindow;
+  ed.commands[cmd::ShrinkWindow] = ResizeWindow;
+  ed.commands[cmd::ZoomWindow] = ZoomWindow;
+  ed.commands[cmd::ResizeWindow] = ResizeWindow;
   AddScrollCommands(ed);
   AddScreenCommands(ed);
 }

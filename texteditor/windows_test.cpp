@@ -9,7 +9,7 @@
 
 #include "texteditor/popups.h"
 #include "texteditor/scrollcommands.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -247,7 +247,7 @@ TEST(Redraw, StatusLinesAtTheBottom) {
   t.ed.set.StatusLinePos = 1;
   t.open("A.TXT", {"one", "two"});
   WindowLayout(t.ed, t.ed.windows.cur);
-  ASSERT_EQ(Dispatch(t.ed, 86), 1);  // 1-13 and 14-25, the lower one current
+  ASSERT_EQ(Dispatch(t.ed, cmd::SplitWindow), 1);  // 1-13 and 14-25, the lower one current
   LineDown(t.ed);
   RedrawAllWindows(t.ed);
   RedrawWindow(t.ed);
@@ -301,7 +301,7 @@ TEST(Windows, SplittingHalvesTheWindowDownToItsMinimum) {
     t.ed.windows.cur.top = static_cast<u16>(c.top);
     t.ed.windows.cur.bottom = static_cast<u16>(c.bottom);
     WindowLayout(t.ed, t.ed.windows.cur);
-    EXPECT_EQ(Dispatch(t.ed, 86), c.result) << c.bottom;
+    EXPECT_EQ(Dispatch(t.ed, cmd::SplitWindow), c.result) << c.bottom;
     EXPECT_EQ(layout(t), c.after) << c.bottom;
   }
 }
@@ -313,9 +313,9 @@ TEST(Windows, SplitShowsTheNextFileAndKeepsTheCursorInside) {
   SelectFileById(t.ed, a);
   for (int i = 0; i < 14; ++i) LineDown(t.ed);
   ASSERT_EQ(t.ed.files.cur.cursorRow, 15);
-  ASSERT_EQ(Dispatch(t.ed, 86), 1);
+  ASSERT_EQ(Dispatch(t.ed, cmd::SplitWindow), 1);
   EXPECT_EQ(t.ed.files.cur.id, b) << "the new window goes to the next file";
-  ASSERT_EQ(Dispatch(t.ed, 89), 1);
+  ASSERT_EQ(Dispatch(t.ed, cmd::PrevWindow), 1);
   EXPECT_EQ(t.ed.files.cur.id, a);
   EXPECT_EQ(t.ed.files.cur.lineNo, 15);
   EXPECT_LE(t.ed.files.cur.cursorRow, t.ed.windows.cur.rows) << "clamped into the smaller window";
@@ -344,10 +344,10 @@ TEST(Windows, ResizeMovesOneBorderAndKeepsThreeRows) {
     t.ed.set.StatusLinePos = c.statusAtBottom;
     t.open("A.TXT", {"a"});
     WindowLayout(t.ed, t.ed.windows.cur);
-    ASSERT_EQ(Dispatch(t.ed, 86), 1);  // windows 1-13 and 14-25; the lower one current
-    if (c.inUpper) Dispatch(t.ed, 89);
+    ASSERT_EQ(Dispatch(t.ed, cmd::SplitWindow), 1);  // windows 1-13 and 14-25; the lower one current
+    if (c.inUpper) Dispatch(t.ed, cmd::PrevWindow);
     for (KeyWord k : c.keys) t.term.script.push_back(k);
-    EXPECT_EQ(Dispatch(t.ed, 85), 1) << c.what;
+    EXPECT_EQ(Dispatch(t.ed, cmd::GrowWindow), 1) << c.what;
     EXPECT_TRUE(t.term.script.empty()) << c.what;
     std::vector<std::pair<int, int>> l = layout(t);
     std::pair<int, int> upper = c.inUpper ? l[0] : l[1], lower = c.inUpper ? l[1] : l[0];
@@ -356,7 +356,7 @@ TEST(Windows, ResizeMovesOneBorderAndKeepsThreeRows) {
   }
   TestEditor one;
   one.open("A.TXT", {"a"});
-  EXPECT_EQ(Dispatch(one.ed, 85), 0) << "one window cannot be resized";
+  EXPECT_EQ(Dispatch(one.ed, cmd::GrowWindow), 0) << "one window cannot be resized";
 }
 
 TEST(Windows, CloseGivesTheRowsToTheNeighbour) {
@@ -373,11 +373,11 @@ TEST(Windows, CloseGivesTheRowsToTheNeighbour) {
   for (const Case& c : cases) {
     TestEditor t;
     t.open("A.TXT", {"a"});
-    Dispatch(t.ed, 86);  // 1-13 and 14-25
-    Dispatch(t.ed, 86);  // 14-19 and 20-25
-    Dispatch(t.ed, 87);  // back at the top window
-    for (int i = 0; i < c.closeAt; ++i) Dispatch(t.ed, 87);
-    ASSERT_EQ(Dispatch(t.ed, 84), 1) << c.what;
+    Dispatch(t.ed, cmd::SplitWindow);  // 1-13 and 14-25
+    Dispatch(t.ed, cmd::SplitWindow);  // 14-19 and 20-25
+    Dispatch(t.ed, cmd::NextWindow);  // back at the top window
+    for (int i = 0; i < c.closeAt; ++i) Dispatch(t.ed, cmd::NextWindow);
+    ASSERT_EQ(Dispatch(t.ed, cmd::CloseWindow), 1) << c.what;
     std::vector<std::pair<int, int>> l = layout(t);
     std::sort(l.begin(), l.end());
     if (c.closeAt == 2) {
@@ -394,17 +394,17 @@ TEST(Windows, CloseGivesTheRowsToTheNeighbour) {
 TEST(Windows, ZoomAndBack) {
   TestEditor t;
   t.open("A.TXT", {"a"});
-  EXPECT_EQ(Dispatch(t.ed, 91), 0) << "one window cannot zoom";
-  Dispatch(t.ed, 86);
-  ASSERT_EQ(Dispatch(t.ed, 91), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ZoomWindow), 0) << "one window cannot zoom";
+  Dispatch(t.ed, cmd::SplitWindow);
+  ASSERT_EQ(Dispatch(t.ed, cmd::ZoomWindow), 1);
   EXPECT_EQ(t.ed.windows.cur.top, 1);
   EXPECT_EQ(t.ed.windows.cur.bottom, 25);
   EXPECT_EQ(t.ed.windows.zoomed, 1);
-  ASSERT_EQ(Dispatch(t.ed, 87), 1) << "switching leaves zoom";
+  ASSERT_EQ(Dispatch(t.ed, cmd::NextWindow), 1) << "switching leaves zoom";
   EXPECT_EQ(t.ed.windows.zoomed, 0);
   EXPECT_EQ(layout(t), (std::vector<std::pair<int, int>>{{1, 13}, {14, 25}}));
-  Dispatch(t.ed, 91);
-  Dispatch(t.ed, 88);
+  Dispatch(t.ed, cmd::ZoomWindow);
+  Dispatch(t.ed, cmd::OneWindow);
   EXPECT_EQ(t.ed.windows.count, 1);
   EXPECT_EQ(t.ed.windows.zoomed, 0);
   EXPECT_EQ(layout(t), (std::vector<std::pair<int, int>>{{1, 25}}));
@@ -413,7 +413,7 @@ TEST(Windows, ZoomAndBack) {
 TEST(Windows, EachWindowOnOneFileRedrawsAtItsOwnPlace) {
   TestEditor t;
   t.open("A.TXT", {"one", "two", "three", "four"});
-  Dispatch(t.ed, 86);  // the same file below
+  Dispatch(t.ed, cmd::SplitWindow);  // the same file below
   LineDown(t.ed);
   LineDown(t.ed);
   RedrawAllWindows(t.ed);
@@ -476,12 +476,12 @@ TEST(Scrolling, SidewaysKeepsTheCursorsScreenColumn) {
   TestEditor t;
   t.open("A.TXT", {"abcdefghij"});
   SetColumn(t.ed, 5);
-  EXPECT_EQ(Dispatch(t.ed, 24), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ScreenLeft), 1);
   EXPECT_EQ(t.ed.files.cur.column, 6);
   EXPECT_EQ(t.ed.files.cur.cursorX, 5);
   EXPECT_EQ(t.ed.files.cur.scrollOffset, 1);
-  Dispatch(t.ed, 25);
-  Dispatch(t.ed, 25);
+  Dispatch(t.ed, cmd::ScreenRight);
+  Dispatch(t.ed, cmd::ScreenRight);
   EXPECT_EQ(t.ed.files.cur.column, 5) << "the view cannot start left of column 1";
   EXPECT_EQ(t.ed.files.cur.scrollOffset, 0);
 }

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "texteditor/filetestfixture.h"
-#include "texteditor/tmuxserver.h"
+#include "texteditor/testing/filetestfixture.h"
+#include "texteditor/testing/tmuxserver.h"
 
 namespace {
 

@@ -101,7 +101,7 @@ struct TestEditor {
     for (const Macro& m : macros) {
       std::vector<u8> e = macroEntry(m.key, m.code);
       table.insert(table.end(), e.begin(), e.end());
-      ed.keys.KeyTable[m.key] = MacroKeyCommand;
+      ed.keys.KeyTable[m.key] = cmd::MacroKey;
     }
     std::copy(table.begin(), table.end(), ed.macros.UserMacros.begin());
     ed.macros.MacroFree = static_cast<u16>(MacroTableSize - table.size());

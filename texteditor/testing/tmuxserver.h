@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "texteditor/filetestfixture.h"
+#include "texteditor/testing/filetestfixture.h"
 
 namespace tavlo {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "textscreen/textcells.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 #include "texteditor/windows.h"
 
 namespace tavlo {

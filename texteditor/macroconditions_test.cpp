@@ -1,4 +1,4 @@
-// The macro tests and mode switches as one table: a line, a cursor and modes in, the
+// The macro conditions and mode switches as one table: a line, a cursor and modes in, the
 // commands run one after the other, the last result and the modes out.
 #include <gtest/gtest.h>
 
@@ -11,16 +11,10 @@
 #include "texteditor/linestore.h"
 #include "texteditor/macros.h"
 #include "texteditor/screen.h"
-#include "texteditor/testfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
-
-enum : u8 {
-  GotoIndent = 167, InsertOn, AutoindentOn, WordwrapOn, BeepOn, BeepOff, ScreenOn, ScreenOff, SaveSettings,
-  RestoreSettings, IsBegLine, IsEndLine, IsEmptyLine, IsLastLine, IsFirstLine, IsCursorInBlock,
-  MacroQuitTrue = 191, MacroQuitFalse = 192, IsCursorChar = 200,
-};
 
 struct Case {
   const char* what;
@@ -35,66 +29,66 @@ struct Case {
 void none(Editor&) {}
 bool nothing(const Editor&) { return true; }
 
-TEST(MacroTests, Table) {
+TEST(MacroConditions, Table) {
   auto insertOff = [](Editor& e) { e.set.Insert = 0; };
   auto wrapOff = [](Editor& e) { e.set.Wordwrap = 0; };
   const Case cases[] = {
-      {"InsertOn when off", {"a"}, 1, 1, insertOff, {InsertOn}, 1, [](const Editor& e) { return e.set.Insert == 1; }},
-      {"InsertOn twice: the second finds it on", {"a"}, 1, 1, insertOff, {InsertOn, InsertOn}, 0,
+      {"InsertOn when off", {"a"}, 1, 1, insertOff, {cmd::InsertOn}, 1, [](const Editor& e) { return e.set.Insert == 1; }},
+      {"InsertOn twice: the second finds it on", {"a"}, 1, 1, insertOff, {cmd::InsertOn, cmd::InsertOn}, 0,
        [](const Editor& e) { return e.set.Insert == 1; }},
-      {"AutoindentOn when on", {"a"}, 1, 1, none, {AutoindentOn}, 0, nothing},
-      {"WordwrapOn when off", {"a"}, 1, 1, wrapOff, {WordwrapOn}, 1,
+      {"AutoindentOn when on", {"a"}, 1, 1, none, {cmd::AutoindentOn}, 0, nothing},
+      {"WordwrapOn when off", {"a"}, 1, 1, wrapOff, {cmd::WordwrapOn}, 1,
        [](const Editor& e) { return e.set.Wordwrap == 1 && e.windows.statusRebuild; }},
-      {"BeepOn, then BeepOff", {"a"}, 1, 1, none, {BeepOn, BeepOff}, 1,
+      {"BeepOn, then BeepOff", {"a"}, 1, 1, none, {cmd::BeepOn, cmd::BeepOff}, 1,
        [](const Editor& e) { return e.set.Beep == 0; }},
-      {"BeepOff when off", {"a"}, 1, 1, none, {BeepOff}, 0, nothing},
-      {"ScreenOff, then ScreenOff again", {"a"}, 1, 1, none, {ScreenOff, ScreenOff}, 0,
+      {"BeepOff when off", {"a"}, 1, 1, none, {cmd::BeepOff}, 0, nothing},
+      {"ScreenOff, then ScreenOff again", {"a"}, 1, 1, none, {cmd::ScreenOff, cmd::ScreenOff}, 0,
        [](const Editor& e) { return e.loop.ScreenUpdatesOff == 1; }},
-      {"ScreenOn after ScreenOff", {"a"}, 1, 1, none, {ScreenOff, ScreenOn}, 1,
+      {"ScreenOn after ScreenOff", {"a"}, 1, 1, none, {cmd::ScreenOff, cmd::ScreenOn}, 1,
        [](const Editor& e) { return e.loop.ScreenUpdatesOff == 0; }},
       {"SaveSettings, ScreenOff, WordwrapOn, RestoreSettings puts both back", {"a"}, 1, 1, wrapOff,
-       {SaveSettings, ScreenOff, WordwrapOn, RestoreSettings}, 1,
+       {cmd::SaveSettings, cmd::ScreenOff, cmd::WordwrapOn, cmd::RestoreSettings}, 1,
        [](const Editor& e) { return e.set.Wordwrap == 0 && e.loop.ScreenUpdatesOff == 0; }},
       {"RestoreSettings toggles Insert back, the cursor shape with it", {"a"}, 1, 1, none,
-       {SaveSettings, 113, RestoreSettings}, 1, [](const Editor& e) { return e.set.Insert == 1; }},
-      {"IsBegLine in column 1", {"ab"}, 1, 1, none, {IsBegLine}, 1, nothing},
-      {"IsBegLine in column 2", {"ab"}, 1, 2, none, {IsBegLine}, 0, nothing},
-      {"IsEndLine behind the last character", {"ab"}, 1, 3, none, {IsEndLine}, 1, nothing},
-      {"IsEndLine on the last character", {"ab"}, 1, 2, none, {IsEndLine}, 0, nothing},
-      {"IsEndLine on trailing blanks when trimming", {"ab  "}, 1, 3, none, {IsEndLine}, 1, nothing},
+       {cmd::SaveSettings, 113, cmd::RestoreSettings}, 1, [](const Editor& e) { return e.set.Insert == 1; }},
+      {"IsBegLine in column 1", {"ab"}, 1, 1, none, {cmd::IsBegLine}, 1, nothing},
+      {"IsBegLine in column 2", {"ab"}, 1, 2, none, {cmd::IsBegLine}, 0, nothing},
+      {"IsEndLine behind the last character", {"ab"}, 1, 3, none, {cmd::IsEndLine}, 1, nothing},
+      {"IsEndLine on the last character", {"ab"}, 1, 2, none, {cmd::IsEndLine}, 0, nothing},
+      {"IsEndLine on trailing blanks when trimming", {"ab  "}, 1, 3, none, {cmd::IsEndLine}, 1, nothing},
       {"IsEndLine on trailing blanks when keeping them", {"ab  "}, 1, 3,
-       [](Editor& e) { e.set.TrimTrailing = 0; }, {IsEndLine}, 0, nothing},
-      {"IsEmptyLine on blanks", {"a", "   "}, 2, 1, none, {IsEmptyLine}, 1, nothing},
-      {"IsEmptyLine on text", {"a"}, 1, 1, none, {IsEmptyLine}, 0, nothing},
-      {"IsLastLine in an empty file", {}, 1, 1, none, {IsLastLine}, 1, nothing},
-      {"IsLastLine on line 1 of 2", {"a", "b"}, 1, 1, none, {IsLastLine}, 0, nothing},
-      {"IsFirstLine on line 1", {"a", "b"}, 1, 1, none, {IsFirstLine}, 1, nothing},
-      {"IsFirstLine on line 2", {"a", "b"}, 2, 1, none, {IsFirstLine}, 0, nothing},
+       [](Editor& e) { e.set.TrimTrailing = 0; }, {cmd::IsEndLine}, 0, nothing},
+      {"IsEmptyLine on blanks", {"a", "   "}, 2, 1, none, {cmd::IsEmptyLine}, 1, nothing},
+      {"IsEmptyLine on text", {"a"}, 1, 1, none, {cmd::IsEmptyLine}, 0, nothing},
+      {"IsLastLine in an empty file", {}, 1, 1, none, {cmd::IsLastLine}, 1, nothing},
+      {"IsLastLine on line 1 of 2", {"a", "b"}, 1, 1, none, {cmd::IsLastLine}, 0, nothing},
+      {"IsFirstLine on line 1", {"a", "b"}, 1, 1, none, {cmd::IsFirstLine}, 1, nothing},
+      {"IsFirstLine on line 2", {"a", "b"}, 2, 1, none, {cmd::IsFirstLine}, 0, nothing},
       {"IsCursorInBlock inside", {"abcdef"}, 1, 3,
-       [](Editor& e) { e.block = BlockState{e.files.cur.id, 1, 2, 1, 5, 1, 1, 0, 1}; }, {IsCursorInBlock}, 1, nothing},
+       [](Editor& e) { e.block = BlockState{e.files.cur.id, 1, 2, 1, 5, 1, 1, 0, 1}; }, {cmd::IsCursorInBlock}, 1, nothing},
       {"IsCursorInBlock on its end column", {"abcdef"}, 1, 5,
-       [](Editor& e) { e.block = BlockState{e.files.cur.id, 1, 2, 1, 5, 1, 1, 0, 1}; }, {IsCursorInBlock}, 0, nothing},
+       [](Editor& e) { e.block = BlockState{e.files.cur.id, 1, 2, 1, 5, 1, 1, 0, 1}; }, {cmd::IsCursorInBlock}, 0, nothing},
       {"IsCursorInBlock of another file's block", {"abcdef"}, 1, 3,
-       [](Editor& e) { e.block = BlockState{999, 1, 2, 1, 5, 1, 1, 0, 1}; }, {IsCursorInBlock}, 0, nothing},
-      {"GotoIndent moves to the text", {"    x"}, 1, 1, none, {GotoIndent}, 1,
+       [](Editor& e) { e.block = BlockState{999, 1, 2, 1, 5, 1, 1, 0, 1}; }, {cmd::IsCursorInBlock}, 0, nothing},
+      {"GotoIndent moves to the text", {"    x"}, 1, 1, none, {cmd::GotoIndent}, 1,
        [](const Editor& e) { return e.files.cur.column == 5; }},
-      {"GotoIndent already there", {"    x"}, 1, 5, none, {GotoIndent}, 0, nothing},
-      {"GotoIndent on a blank line goes to column 1", {"   "}, 1, 3, none, {GotoIndent}, 1,
+      {"GotoIndent already there", {"    x"}, 1, 5, none, {cmd::GotoIndent}, 0, nothing},
+      {"GotoIndent on a blank line goes to column 1", {"   "}, 1, 3, none, {cmd::GotoIndent}, 1,
        [](const Editor& e) { return e.files.cur.column == 1; }},
       {"IsCursorChar with the key's character", {"ab"}, 1, 2, [](Editor& e) { e.loop.CurrentKey.ch = 'b'; },
-       {IsCursorChar}, 1, nothing},
+       {cmd::IsCursorChar}, 1, nothing},
       {"IsCursorChar past the end compares a blank", {"ab"}, 1, 5, [](Editor& e) { e.loop.CurrentKey.ch = ' '; },
-       {IsCursorChar}, 1, nothing},
+       {cmd::IsCursorChar}, 1, nothing},
       {"IsCursorChar with another character", {"ab"}, 1, 1, [](Editor& e) { e.loop.CurrentKey.ch = 'b'; },
-       {IsCursorChar}, 0, nothing},
+       {cmd::IsCursorChar}, 0, nothing},
       {"MacroQuitTrue after a success ends playback", {"a"}, 1, 1,
-       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 1; }, {MacroQuitTrue}, 1,
+       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 1; }, {cmd::MacroQuitTrue}, 1,
        [](const Editor& e) { return e.macros.playing == 0; }},
       {"MacroQuitTrue after a failure goes on", {"a"}, 1, 1,
-       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 0; }, {MacroQuitTrue}, 0,
+       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 0; }, {cmd::MacroQuitTrue}, 0,
        [](const Editor& e) { return e.macros.playing == 1; }},
       {"MacroQuitFalse after a failure ends playback", {"a"}, 1, 1,
-       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 0; }, {MacroQuitFalse}, 0,
+       [](Editor& e) { e.macros.playing = 1, e.loop.LastResult = 0; }, {cmd::MacroQuitFalse}, 0,
        [](const Editor& e) { return e.macros.playing == 0; }},
   };
   for (const Case& c : cases) {
@@ -110,7 +104,7 @@ TEST(MacroTests, Table) {
 }
 
 // The tests as macros use them: played from a key, a jump or a quit branching on them.
-TEST(MacroTests, PlayedInMacros) {
+TEST(MacroConditions, PlayedInMacros) {
   struct Played {
     const char* what;
     const char* text;
@@ -119,13 +113,13 @@ TEST(MacroTests, PlayedInMacros) {
     const char* after;
   };
   const Played played[] = {
-      {"IsCursorChar and MacroQuitTrue stop on a ';'", ";b", 1, {IsCursorChar, ';', MacroQuitTrue, 40, 'x'}, ";b"},
-      {"... and go on elsewhere", "ab", 1, {IsCursorChar, ';', MacroQuitTrue, 40, 'x'}, "xab"},
-      {"IsEndLine with JTrue at the end skips the 'm'", "ab", 3, {IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "ab!"},
-      {"... which is typed elsewhere", "ab", 1, {IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "m!ab"},
-      {"GotoIndent, then type", "   ab", 1, {GotoIndent, 40, '>'}, "   >ab"},
+      {"IsCursorChar and MacroQuitTrue stop on a ';'", ";b", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, 40, 'x'}, ";b"},
+      {"... and go on elsewhere", "ab", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, 40, 'x'}, "xab"},
+      {"IsEndLine with JTrue at the end skips the 'm'", "ab", 3, {cmd::IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "ab!"},
+      {"... which is typed elsewhere", "ab", 1, {cmd::IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "m!ab"},
+      {"GotoIndent, then type", "   ab", 1, {cmd::GotoIndent, 40, '>'}, "   >ab"},
       {"SaveSettings, InsertOn, type, RestoreSettings: overwrite again after", "abc", 1,
-       {SaveSettings, InsertOn, 40, 'x', RestoreSettings, 40, 'y'}, "xybc"},
+       {cmd::SaveSettings, cmd::InsertOn, 40, 'x', cmd::RestoreSettings, 40, 'y'}, "xybc"},
   };
   for (const Played& p : played) {
     SCOPED_TRACE(p.what);
@@ -134,7 +128,7 @@ TEST(MacroTests, PlayedInMacros) {
     SetColumn(t.ed, p.column);
     ClearMacros(t.ed);
     t.ed.set.Insert = 1;
-    if (p.code.size() > 5 && p.code[4] == RestoreSettings) t.ed.set.Insert = 0;
+    if (p.code.size() > 5 && p.code[4] == cmd::RestoreSettings) t.ed.set.Insert = 0;
     ASSERT_TRUE(MacroCodeSound(p.code.data(), p.code.size()));
     t.setMacros({{0x44, p.code}});
     t.term.script = {0x4400};  // F10
@@ -147,11 +141,11 @@ TEST(MacroTests, PlayedInMacros) {
   }
 }
 
-TEST(MacroTests, WithScreenUpdatesOffTheTerminalKeepsItsPictureButABoxIsShown) {
+TEST(MacroConditions, WithScreenUpdatesOffTheTerminalKeepsItsPictureButABoxIsShown) {
   TestEditor t;
   t.open("notes", {"a"});
   ShowScreen(t.ed);
-  EXPECT_EQ(Dispatch(t.ed, ScreenOff), 1);
+  EXPECT_EQ(Dispatch(t.ed, cmd::ScreenOff), 1);
   textscreen::putCell(t.ed.screen.cells, 5, 5, textscreen::makeCell('Z', 0x07));
   ShowScreen(t.ed);
   EXPECT_EQ(textscreen::rowText(t.term.shown, 5).find('Z'), std::string::npos);

@@ -11,8 +11,6 @@ namespace tavlo {
 
 namespace {
 
-constexpr u8 ToggleIndentCommand = 112, ToggleInsertCommand = 113, ToggleWordwrapCommand = 114;
-
 // Runs the mode's toggle when the mode is off: 1 when it was.
 s16 switchOn(Editor& ed, u8 mode, u8 toggle) {
   if (mode) return 0;
@@ -24,9 +22,9 @@ s16 GotoIndent(Editor& ed) {
   u16 first = FirstNonblank(ed);
   return SetColumn(ed, first ? first : 1);
 }
-s16 InsertOn(Editor& ed) { return switchOn(ed, ed.set.Insert, ToggleInsertCommand); }
-s16 AutoindentOn(Editor& ed) { return switchOn(ed, ed.set.Autoindent, ToggleIndentCommand); }
-s16 WordwrapOn(Editor& ed) { return switchOn(ed, ed.set.Wordwrap, ToggleWordwrapCommand); }
+s16 InsertOn(Editor& ed) { return switchOn(ed, ed.set.Insert, cmd::ToggleInsert); }
+s16 AutoindentOn(Editor& ed) { return switchOn(ed, ed.set.Autoindent, cmd::ToggleIndent); }
+s16 WordwrapOn(Editor& ed) { return switchOn(ed, ed.set.Wordwrap, cmd::ToggleWordwrap); }
 
 s16 BeepOn(Editor& ed) {
   if (ed.set.Beep) return 0;
@@ -60,9 +58,9 @@ s16 RestoreSettings(Editor& ed) {
   const std::array<u8, 5>& s = ed.text.savedModes;
   ed.loop.ScreenUpdatesOff = s[0];
   ed.set.Beep = s[1];
-  if (!ed.set.Wordwrap != !s[2]) Dispatch(ed, ToggleWordwrapCommand);
-  if (!ed.set.Autoindent != !s[3]) Dispatch(ed, ToggleIndentCommand);
-  if (!ed.set.Insert != !s[4]) Dispatch(ed, ToggleInsertCommand);
+  if (!ed.set.Wordwrap != !s[2]) Dispatch(ed, cmd::ToggleWordwrap);
+  if (!ed.set.Autoindent != !s[3]) Dispatch(ed, cmd::ToggleIndent);
+  if (!ed.set.Insert != !s[4]) Dispatch(ed, cmd::ToggleInsert);
   return 1;
 }
 
@@ -87,13 +85,26 @@ s16 MacroQuitFalse(Editor& ed) {
 
 }  // namespace
 
-void AddMacroTestCommands(Editor& ed) {
+void AddMacroConditionCommands(Editor& ed) {
   AddCommands(ed, {
-      {167, GotoIndent},     {168, InsertOn},       {169, AutoindentOn},    {170, WordwrapOn},
-      {171, BeepOn},         {172, BeepOff},        {173, ScreenOn},        {174, ScreenOff},
-      {175, SaveSettings},   {176, RestoreSettings}, {177, IsBegLine},      {178, IsEndLine},
-      {179, IsEmptyLine},    {180, IsLastLine},     {181, IsFirstLine},
-      {191, MacroQuitTrue},  {192, MacroQuitFalse}, {200, IsCursorChar},
+      {cmd::GotoIndent, GotoIndent},
+      {cmd::InsertOn, InsertOn},
+      {cmd::AutoindentOn, AutoindentOn},
+      {cmd::WordwrapOn, WordwrapOn},
+      {cmd::BeepOn, BeepOn},
+      {cmd::BeepOff, BeepOff},
+      {cmd::ScreenOn, ScreenOn},
+      {cmd::ScreenOff, ScreenOff},
+      {cmd::SaveSettings, SaveSettings},
+      {cmd::RestoreSettings, RestoreSettings},
+      {cmd::IsBegLine, IsBegLine},
+      {cmd::IsEndLine, IsEndLine},
+      {cmd::IsEmptyLine, IsEmptyLine},
+      {cmd::IsLastLine, IsLastLine},
+      {cmd::IsFirstLine, IsFirstLine},
+      {cmd::MacroQuitTrue, MacroQuitTrue},
+      {cmd::MacroQuitFalse, MacroQuitFalse},
+      {cmd::IsCursorChar, IsCursorChar},
   });
 }
 
