@@ -201,7 +201,8 @@ void draw_cell(BITMAP* bmp, DIALOG* d) {
                    sheet.sel.w * z, sheet.sel.h * z);
   } else {
     stretch_sprite(bmp, copy, sx, sy, sw, sh);
-    if (sheet.selection) stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
+    if (sheet.selection)
+      stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
   }
   set_clip_state(copy, TRUE);
   set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
