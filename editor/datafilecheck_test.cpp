@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "dosfile/gamepath.h"
-#include "editor/headlessallegro.h"
+#include "editor/testing/headlessallegro.h"
 #include "fixtures/gamedir.h"
 
 namespace {

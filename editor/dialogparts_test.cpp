@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/headlessallegro.h"
+#include "editor/testing/headlessallegro.h"
 
 namespace {
 

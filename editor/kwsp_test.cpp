@@ -3,7 +3,7 @@
 // driven with xdotool, compared byte for byte with the expected file.
 #include <gtest/gtest.h>
 
-#include "editor/windowtest.h"
+#include "editor/testing/windowtest.h"
 
 namespace {
 
@@ -101,8 +101,7 @@ TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
   kwsptest::child program(start(dir));
   wait_for_desktop();
   long desktop = x.pixel(600, 300);
-  open_by_name("nosuch.map");
-  ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
+  open_to_box(dir, "nosuch.map");
   EXPECT_TRUE(x.shot(shots + "/maploadfailed.png"));
   key("Return");
   // Typed in another case, the name finds the file as the kit's other tools do.
@@ -237,9 +236,7 @@ TEST_F(Window, RefusesATrueColourPicture) {
   std::string before = fixtures::readtext(dir.file("SKY.BMP"));
   kwsptest::child program(start(dir));
   wait_for_desktop();
-  long desktop = x.pixel(320, 235);
-  open_by_name("SKY.BMP");
-  ASSERT_TRUE(x.wait_pixel(320, 235, desktop, true));
+  open_to_box(dir, "SKY.BMP");
   EXPECT_TRUE(x.shot(shots + "/truecolourrefused.png"));
   key("Return");
   key("Escape");

@@ -9,22 +9,24 @@
 #include <ostream>
 
 #include "dosfile/gamepath.h"
-#include "editor/headlessallegro.h"
-#include "editor/windowtest.h"
+#include "editor/testing/headlessallegro.h"
+#include "editor/testing/windowtest.h"
 #include "fixtures/mapfile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kwsptest::box_colour;
 using kwsptest::copy_game;
+using kwsptest::desktop_colour;
+using kwsptest::editor_colour;
 using kwsptest::expect_bytes;
+using kwsptest::ink_colour;
 using kwsptest::kwsp;
 using kwsptest::log_of;
 using kwsptest::shots;
 using kwsptest::Window;
 using kwsptest::WindowWith;
-
-constexpr int desktop_colour = 15, editor_colour = 20, box_colour = 31, ink_colour = 1;
 
 // Each channel within 4 of the other's: the server widens six bits to eight.
 bool same_colour(long a, long b) {
@@ -151,9 +153,7 @@ TEST_F(Window, GuiColoursAreThePalettesOneFifteenAndThirtyOne) {
   EXPECT_GT(bar[ink_colour], 20);
   EXPECT_GT(bar[desktop_colour], 20);
   // A box: "Couldn't load" for a map that is not there.
-  long desktop = colour(desktop_colour);
-  open_by_name("NOSUCH.MAP");
-  ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true));
+  open_to_box(dir, "NOSUCH.MAP");
   EXPECT_TRUE(x.shot(shots + "/colourbox.png"));
   auto box = colour_counts(x.pixels(250, 225, 140, 30), {ink_colour, box_colour});
   EXPECT_GT(box[box_colour], 140 * 30 / 2);
@@ -237,8 +237,7 @@ TEST_F(Window, OpenRefusesANamedPipeAndADeviceAtOnce) {
   // Each name would be waited on for ever if it were opened; the box comes at once.
   for (const char* name : {"PIPE.CHR", "PIPE.MAP", "PIPE.DAT", "/dev/null", "/dev/zero"}) {
     SCOPED_TRACE(name);
-    open_by_name(name);
-    ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true, 5)) << log_of(dir);
+    open_to_box(dir, name, 5);
     EXPECT_TRUE(x.shot(shots + "/notplain.png"));
     key("Return");
     ASSERT_TRUE(x.wait_pixel(320, 240, desktop, false, 5));
@@ -283,8 +282,7 @@ TEST_F(Window, TheCloseButtonIsEscWhereTheUserIs) {
   ASSERT_TRUE(x.close_window("kwsp"));
   EXPECT_TRUE(x.wait_pixel(probe_x, probe_y, desktop, false, 5));
   // In a box it closes the box.
-  open_by_name("NOSUCH.MAP");
-  ASSERT_TRUE(x.wait_pixel(320, 240, desktop, true));
+  open_to_box(dir, "NOSUCH.MAP");
   ASSERT_TRUE(x.close_window("kwsp"));
   EXPECT_TRUE(x.wait_pixel(320, 240, desktop, false, 5));
   // On the desktop it ends the program.

@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "editor/files.h"
-#include "editor/headlessallegro.h"
 #include "editor/opencommand.h"
 #include "editor/picturetypes.h"
+#include "editor/testing/headlessallegro.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/programrun.h"
 

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "editor/headlessallegro.h"
+#include "editor/testing/headlessallegro.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/mapfile.h"
 #include "fixtures/minimalgame.h"

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "editor/files.h"
-#include "editor/headlessallegro.h"
 #include "editor/sheettools.h"
+#include "editor/testing/headlessallegro.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/pictures.h"
 #include "fixtures/programrun.h"

@@ -175,123 +175,173 @@ std::pair<cellpoint, cellpoint> rubber_band(DIALOG* d, int shape) {
   return {a, b};
 }
 
-int canvas_proc(int msg, DIALOG* d, int) {
+// The grid is drawn between the zoomed pixels only when they are large enough to leave room.
+bool grid_shown() { return toggled(obj_grid) && sheet.g.zoom >= 3; }
+
+// The cell of the copy, zoomed, with the selection over it; with TRANS on colour 0 lets the
+// canvas's background show through.
+void draw_cell(BITMAP* bmp, DIALOG* d) {
   const sheetgeometry& g = sheet.g;
   int z = g.zoom, x = d->x, y = d->y;
   BITMAP* copy = sheet.copy;
-  if (msg == MSG_DRAW) {
-    clip_to_cell(copy, g);
-    int sx = x - g.cell_x * z - 1, sy = y - g.cell_y * z - 1, sw = copy->w * z + 1, sh = copy->h * z + 1;
-    BITMAP* bmp = gui_get_screen();
-    if (!toggled(obj_trans)) {
-      hline(bmp, x, y + g.cell_h * z, x + d->w - 1, d->bg);
-      vline(bmp, x + g.cell_w * z, y, y + d->h - 1, d->bg);
-    } else {
-      rectfill(bmp, x, y, x + d->w - 1, y + d->h - 1, d->bg);
-    }
-    set_clip_rect(bmp, x, y, x + g.cell_w * z - 1, y + g.cell_h * z - 1);
-    set_clip_state(copy, FALSE);
-    if (!toggled(obj_trans)) {
-      stretch_blit(copy, bmp, 0, 0, copy->w, copy->h, sx, sy, sw, sh);
-      if (sheet.selection)
-        stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel.w, sheet.sel.h, x + sheet.sel.x * z, y + sheet.sel.y * z,
-                     sheet.sel.w * z, sheet.sel.h * z);
-    } else {
-      stretch_sprite(bmp, copy, sx, sy, sw, sh);
-      if (sheet.selection) stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
-    }
-    set_clip_state(copy, TRUE);
-    set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
-    if (toggled(obj_grid) && z >= 3) {
-      for (int i = 0; i <= g.cell_w * z + 1; i += z) vline(bmp, x + i, y, y + g.cell_h * z, d->fg);
-      for (int i = 0; i <= g.cell_h * z + 1; i += z) hline(bmp, x, y + i, x + g.cell_w * z, d->fg);
-    }
-    if (sheet.selection) {
-      set_clip_rect(bmp, x, y, x + g.cell_w * z, y + g.cell_h * z);
-      drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
-      rect(bmp, x + sheet.sel.x * z, y + sheet.sel.y * z, x + (sheet.sel.x + sheet.sel.w) * z,
-           y + (sheet.sel.y + sheet.sel.h) * z, 255);
-      drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
-      set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
-    }
-    return D_O_K;
+  clip_to_cell(copy, g);
+  int sx = x - g.cell_x * z - 1, sy = y - g.cell_y * z - 1, sw = copy->w * z + 1, sh = copy->h * z + 1;
+  if (!toggled(obj_trans)) {
+    hline(bmp, x, y + g.cell_h * z, x + d->w - 1, d->bg);
+    vline(bmp, x + g.cell_w * z, y, y + d->h - 1, d->bg);
+  } else {
+    rectfill(bmp, x, y, x + d->w - 1, y + d->h - 1, d->bg);
   }
+  set_clip_rect(bmp, x, y, x + g.cell_w * z - 1, y + g.cell_h * z - 1);
+  set_clip_state(copy, FALSE);
+  if (!toggled(obj_trans)) {
+    stretch_blit(copy, bmp, 0, 0, copy->w, copy->h, sx, sy, sw, sh);
+    if (sheet.selection)
+      stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel.w, sheet.sel.h, x + sheet.sel.x * z, y + sheet.sel.y * z,
+                   sheet.sel.w * z, sheet.sel.h * z);
+  } else {
+    stretch_sprite(bmp, copy, sx, sy, sw, sh);
+    if (sheet.selection)
+      stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
+  }
+  set_clip_state(copy, TRUE);
+  set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
+}
+
+void draw_grid(BITMAP* bmp, DIALOG* d) {
+  const sheetgeometry& g = sheet.g;
+  int z = g.zoom, x = d->x, y = d->y;
+  for (int i = 0; i <= g.cell_w * z + 1; i += z) vline(bmp, x + i, y, y + g.cell_h * z, d->fg);
+  for (int i = 0; i <= g.cell_h * z + 1; i += z) hline(bmp, x, y + i, x + g.cell_w * z, d->fg);
+}
+
+// The selection's frame, in XOR 255 within the cell.
+void draw_selection_frame(BITMAP* bmp, DIALOG* d) {
+  const sheetgeometry& g = sheet.g;
+  int z = g.zoom, x = d->x, y = d->y;
+  set_clip_rect(bmp, x, y, x + g.cell_w * z, y + g.cell_h * z);
+  drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
+  rect(bmp, x + sheet.sel.x * z, y + sheet.sel.y * z, x + (sheet.sel.x + sheet.sel.w) * z,
+       y + (sheet.sel.y + sheet.sel.h) * z, 255);
+  drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
+  set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
+}
+
+void draw_canvas(DIALOG* d) {
+  BITMAP* bmp = gui_get_screen();
+  draw_cell(bmp, d);
+  if (grid_shown()) draw_grid(bmp, d);
+  if (sheet.selection) draw_selection_frame(bmp, d);
+}
+
+// Each pixel the pointer passes while the button is held is painted on the screen at once,
+// inside the grid's lines; only the indicator is redrawn with it.
+void draw_freehand(DIALOG* d, int colour) {
+  const sheetgeometry& g = sheet.g;
+  int z = g.zoom, x = d->x, y = d->y;
+  BITMAP* bmp = gui_get_screen();
+  while (gui_mouse_b()) {
+    cellpoint p = clamp_to_cell(g, pointer_pixel(d));
+    int cx = g.cell_x + p.x, cy = g.cell_y + p.y;
+    if (getpixel(sheet.copy, cx, cy) != colour) {
+      putpixel(sheet.copy, cx, cy, colour);
+      int gap = grid_shown() ? 1 : 0;
+      int shown = colour == 0 && toggled(obj_trans) ? d->bg : colour;
+      scare_mouse();
+      rectfill(bmp, x + p.x * z + gap, y + p.y * z + gap, x + (p.x + 1) * z - 1, y + (p.y + 1) * z - 1, shown);
+      unscare_mouse();
+      redraw(obj_modified);
+    }
+    rest(1);
+  }
+}
+
+// Rectangles and circles are filled while FILL is on; lines are lines either way.
+void draw_shape_by_band(DIALOG* d, int colour) {
+  auto [a, b] = rubber_band(d, current_tool);
+  bool filled = toggled(obj_fill) && (current_tool == tool_rect || current_tool == tool_circle);
+  draw_shape(sheet.copy, sheet.g, current_tool, a, b, colour, filled);
+}
+
+void put_down_selection() {
+  drop_selection(sheet.copy, sheet.g, sheet.selected, sheet.sel);
+  destroy_bitmap(sheet.selected);
+  sheet.selected = nullptr;
+  sheet.selection = false;
+}
+
+// The selection follows the pointer, keeping the offset of the click `p` to its corner.
+void drag_selection(DIALOG* d, cellpoint p) {
+  int dx = p.x - sheet.sel.x, dy = p.y - sheet.sel.y;
+  while (gui_mouse_b()) {
+    cellpoint now = pointer_pixel(d);
+    if (now.x - dx != sheet.sel.x || now.y - dy != sheet.sel.y) {
+      sheet.sel.x = now.x - dx, sheet.sel.y = now.y - dy;
+      redraw(obj_canvas);
+    }
+    rest(1);
+  }
+}
+
+// Without a selection a click lifts one by its rubber band; with one, a click outside it
+// puts it down and a click inside drags it.
+void click_selection_tool(DIALOG* d) {
+  cellpoint p = pointer_pixel(d);
+  if (!sheet.selection) {
+    auto [a, b] = rubber_band(d, tool_rect);
+    sheet.selected = lift_selection(sheet.copy, sheet.g, a, b, sheet.sel);
+    sheet.selection = sheet.selected != nullptr;
+  } else if (!inside_selection(sheet.sel, p)) {
+    wait_for_release();
+    put_down_selection();
+  } else {
+    drag_selection(d, p);
+  }
+}
+
+// The colour under the pointer goes to the button pressed, for as long as it is held.
+void pick_colours(DIALOG* d, bool left) {
+  while (gui_mouse_b()) {
+    int picked = picked_colour(sheet.copy, sheet.g, clamp_to_cell(sheet.g, pointer_pixel(d)), toggled(obj_trans));
+    if (picked >= 0) (left ? left_colour : right_colour) = picked;
+    redraw(obj_palette);
+    rest(1);
+  }
+}
+
+int canvas_proc(int msg, DIALOG* d, int) {
+  if (msg == MSG_DRAW) draw_canvas(d);
   if (msg != MSG_CLICK) return D_O_K;
 
   bool left = (gui_mouse_b() & 1) != 0;
   int colour = left ? left_colour : right_colour;
-  BITMAP* bmp = gui_get_screen();
   switch (current_tool) {
     case tool_freehand:
-      while (gui_mouse_b()) {
-        cellpoint p = clamp_to_cell(g, pointer_pixel(d));
-        int cx = g.cell_x + p.x, cy = g.cell_y + p.y;
-        if (getpixel(copy, cx, cy) != colour) {
-          putpixel(copy, cx, cy, colour);
-          int gap = toggled(obj_grid) && z >= 3 ? 1 : 0;
-          int shown = colour == 0 && toggled(obj_trans) ? d->bg : colour;
-          scare_mouse();
-          rectfill(bmp, x + p.x * z + gap, y + p.y * z + gap, x + (p.x + 1) * z - 1, y + (p.y + 1) * z - 1, shown);
-          unscare_mouse();
-          redraw(obj_modified);
-        }
-        rest(1);
-      }
+      draw_freehand(d, colour);
       break;
     case tool_axisline:
     case tool_line:
     case tool_rect:
-    case tool_circle: {
-      auto [a, b] = rubber_band(d, current_tool);
-      bool filled = toggled(obj_fill) && (current_tool == tool_rect || current_tool == tool_circle);
-      draw_shape(copy, g, current_tool, a, b, colour, filled);
+    case tool_circle:
+      draw_shape_by_band(d, colour);
       redraw_canvas_and_indicator();
       break;
-    }
     case tool_flood:
       wait_for_release();
-      flood_fill_cell(copy, g, pointer_pixel(d), colour);
+      flood_fill_cell(sheet.copy, sheet.g, pointer_pixel(d), colour);
       redraw_canvas_and_indicator();
       break;
     case tool_replace:
       wait_for_release();
-      replace_colour(copy, g, pointer_pixel(d), colour, toggled(obj_fill));
+      replace_colour(sheet.copy, sheet.g, pointer_pixel(d), colour, toggled(obj_fill));
       redraw_canvas_and_indicator();
       break;
-    case tool_select: {
-      cellpoint p = pointer_pixel(d);
-      if (!sheet.selection) {
-        auto [a, b] = rubber_band(d, tool_rect);
-        sheet.selected = lift_selection(copy, g, a, b, sheet.sel);
-        sheet.selection = sheet.selected != nullptr;
-      } else if (!inside_selection(sheet.sel, p)) {
-        wait_for_release();
-        drop_selection(copy, g, sheet.selected, sheet.sel);
-        destroy_bitmap(sheet.selected);
-        sheet.selected = nullptr;
-        sheet.selection = false;
-      } else {
-        // The selection follows the pointer, keeping the offset of the click to its corner.
-        int dx = p.x - sheet.sel.x, dy = p.y - sheet.sel.y;
-        while (gui_mouse_b()) {
-          cellpoint now = pointer_pixel(d);
-          if (now.x - dx != sheet.sel.x || now.y - dy != sheet.sel.y) {
-            sheet.sel.x = now.x - dx, sheet.sel.y = now.y - dy;
-            redraw(obj_canvas);
-          }
-          rest(1);
-        }
-      }
+    case tool_select:
+      click_selection_tool(d);
       redraw_canvas_and_indicator();
       break;
-    }
     case tool_picker:
-      while (gui_mouse_b()) {
-        int picked = picked_colour(copy, g, clamp_to_cell(g, pointer_pixel(d)), toggled(obj_trans));
-        if (picked >= 0) (left ? left_colour : right_colour) = picked;
-        redraw(obj_palette);
-        rest(1);
-      }
+      pick_colours(d, left);
       break;
   }
   return D_O_K;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "editor/headlessallegro.h"
+#include "editor/testing/headlessallegro.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "editor/xsession.h"
+#include "editor/testing/xsession.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/palette.h"
 #include "fixtures/programrun.h"
@@ -38,6 +38,9 @@ inline void expect_bytes(const std::string& file, const std::string& expected) {
   for (std::size_t i = 0; i < file.size(); ++i)
     ASSERT_EQ(static_cast<unsigned char>(file[i]) + 0, static_cast<unsigned char>(expected[i]) + 0) << "byte " << i;
 }
+
+// The GUI's colours in the game's palette: the desktop, an editor's frame, a box, the ink.
+constexpr int desktop_colour = 15, editor_colour = 20, box_colour = 31, ink_colour = 1;
 
 // A sprite sheet with its first 16 x 32 frame mirrored left to right (operation 1).
 inline std::string first_frame_mirrored(const std::string& sheet) {
@@ -95,6 +98,12 @@ struct windowdriver {
     click(55, 33);
     ASSERT_TRUE(x.xdotool({"type", "--delay", "60", name}));
     key("Return");
+  }
+  // Opens a name that kwsp answers with a box (a load that failed, a file refused) and
+  // waits for the box over the middle of the desktop.
+  void open_to_box(const fixtures::gamedir& dir, const char* name, int seconds = 15) {
+    open_by_name(name);
+    ASSERT_TRUE(x.wait_pixel(320, 240, colour(desktop_colour), true, seconds)) << log_of(dir);
   }
   // Opens a picture of the game in the sheet editor, whose frame then covers the desktop.
   void open_sheet(const fixtures::gamedir& dir, const char* name) {
