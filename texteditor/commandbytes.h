@@ -147,7 +147,7 @@ namespace tavlo {
   X(134, ToggleSmartTabs,        "ToggleSmartTabs") \
   X(135, ToggleScreenLines,      "ToggleScreenLines") \
   X(136, ScreenLinesMax,         "ScreenLinesMax") \
-  X(137, Unused137,              "") \
+  X(137, ScreenLines25,          "") \
   X(138, MarkCharacter,          "MarkCharacter") \
   X(139, MarkColumn,             "MarkColumn") \
   X(140, CopyOverBlock,          "CopyOverBlock") \
@@ -226,7 +226,8 @@ constexpr int CommandCount = 0 TAVLO_COMMANDS(TAVLO_COMMAND_ONE);
 #undef TAVLO_COMMAND_ONE
 static_assert(CommandCount == 203);
 
-// The shown names by command byte; an unused byte has the empty name.
+// The shown names by command byte; an unused byte has the empty name, and so has
+// ScreenLines25, a command of its own that no list shows.
 #define TAVLO_COMMAND_NAME(byte, id, name) name,
 inline constexpr std::array<const char*, CommandCount> CommandNames = {TAVLO_COMMANDS(TAVLO_COMMAND_NAME)};
 #undef TAVLO_COMMAND_NAME

@@ -635,7 +635,7 @@ s16 EraseDiskFile(Editor& ed) {
 }  // namespace
 
 void AddEditCommands(Editor& ed) {
-  for (u8 b : {3, 4, 5, 6}) ed.commands[b] = CursorMove;
+  for (u8 b : {cmd::CursorDown, cmd::CursorLeft, cmd::CursorRight, cmd::CursorUp}) ed.commands[b] = CursorMove;
   AddCommands(ed, {
       {cmd::GotoLine, GotoLine},
       {cmd::PrevPosition, PrevPosition},

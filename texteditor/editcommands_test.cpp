@@ -12,14 +12,14 @@
 namespace tavlo {
 namespace {
 
-// One step: a command byte, or a typed character (command 40) when ch is set.
+// One step: a command byte, or a typed character (SelfInsert) when ch is set.
 struct Step {
-  u8 command = 40;
+  u8 command = cmd::SelfInsert;
   u8 ch = 0;
 };
 std::vector<Step> typed(const char* text) {
   std::vector<Step> s;
-  for (const char* p = text; *p; ++p) s.push_back({40, static_cast<u8>(*p)});
+  for (const char* p = text; *p; ++p) s.push_back({cmd::SelfInsert, static_cast<u8>(*p)});
   return s;
 }
 std::vector<Step> cmds(std::initializer_list<u8> bytes) {
@@ -129,10 +129,10 @@ std::vector<Case> cases() {
        {"    a", "    b", "c"}, 3, 1, 1},
       {"PrevPosition goes back to where the cursor was", "notes", {"a", "bcd", "e"}, 1, 1,
        [](Editor& e) { e.files.cur.savedLine = 2, e.files.cur.savedColumn = 3, e.files.cur.savedRow = 2; },
-       cmds({23}), {"a", "bcd", "e"}, 2, 3, 1},
+       cmds({cmd::PrevPosition}), {"a", "bcd", "e"}, 2, 3, 1},
       {"... and twice comes back", "notes", {"a", "bcd", "e"}, 1, 1,
        [](Editor& e) { e.files.cur.savedLine = 2, e.files.cur.savedColumn = 3, e.files.cur.savedRow = 2; },
-       cmds({23, 23}), {"a", "bcd", "e"}, 1, 1, 1},
+       cmds({cmd::PrevPosition, cmd::PrevPosition}), {"a", "bcd", "e"}, 1, 1, 1},
       {"GotoLine 0 goes to line 1", "notes", {"a", "b", "c"}, 3, 1, none, cmds({cmd::GotoLine}), {"a", "b", "c"}, 1, 1,
        1, {0x0B30, 0x1C0D}},
       {"GotoLine past the end goes to the last line", "notes", {"a", "b", "c"}, 1, 1, none, cmds({cmd::GotoLine}),

@@ -54,36 +54,36 @@ TEST(GetCommand, ShippedBindings) {
     u8 command;
   };
   const Case cases[] = {
-      {"Ctrl-PgUp", {0x84E0}, 0},        {"Home (grey)", {0x47E0}, 1},
-      {"Home (keypad)", {0x4700}, 1},    {"^Q R", {CtrlQ, 0x1372}, 0},
-      {"Down", {0x50E0}, 3},             {"^X", {0x2D18}, 3},
-      {"^S", {0x1F13}, 4},               {"^D", {0x2004}, 5},
-      {"^E", {0x1205}, 6},               {"^C", {0x2E03}, 21},
-      {"PgUp", {0x49E0}, 22},            {"^J", {0x240A}, 12},
-      {"Ctrl-Left", {0x73E0}, 28},       {"^A", {0x1E01}, 28},
-      {"Backspace", {0x0E08}, 32},       {"^H", {0x2308}, 32},
-      {"Del", {0x53E0}, 33},             {"Alt-D", {0x2000}, 34},
-      {"Ctrl-Backspace", {0x0E7F}, 35},  {"^_", {0x0C1F}, 39},
-      {"Enter", {0x1C0D}, 44},           {"keypad Enter", {0xE00D}, 44},
-      {"grey +", {0x4E2B}, 48},          {"grey -", {0x4A2D}, 50},
-      {"grey *", {0x372A}, 60},          {"Ctrl-Enter", {0x1C0A}, 133},
-      {"keypad Ctrl-Enter", {0xE00A}, 133},
-      {"Esc", {0x011B}, 118},            {"Tab", {0x0F09}, 104},
-      {"Shift-Tab", {0x0F00}, 103},      {"Ins", {0x52E0}, 113},
-      {"^V", {0x2F16}, 113},             {"F1", {0x3B00}, 122},
-      {"Alt-H", {0x2300}, 122},          {"F3", {0x3D00}, 73},
-      {"Alt-X", {0x2D00}, 71},           {"F9", {0x4300}, 124},
-      {"Ctrl-PrtSc", {0x7200}, 141},     {"Alt-3", {0x7A00}, 144},
-      {"Shift-F3", {0x5600}, 151},       {"Alt-F10", {0x7100}, 129},
+      {"Ctrl-PgUp", {0x84E0}, cmd::BegFile},           {"Home (grey)", {0x47E0}, cmd::BegLine},
+      {"Home (keypad)", {0x4700}, cmd::BegLine},       {"^Q R", {CtrlQ, 0x1372}, cmd::BegFile},
+      {"Down", {0x50E0}, cmd::CursorDown},             {"^X", {0x2D18}, cmd::CursorDown},
+      {"^S", {0x1F13}, cmd::CursorLeft},               {"^D", {0x2004}, cmd::CursorRight},
+      {"^E", {0x1205}, cmd::CursorUp},                 {"^C", {0x2E03}, cmd::PageDown},
+      {"PgUp", {0x49E0}, cmd::PageUp},                 {"^J", {0x240A}, cmd::GotoLine},
+      {"Ctrl-Left", {0x73E0}, cmd::WordLeft},          {"^A", {0x1E01}, cmd::WordLeft},
+      {"Backspace", {0x0E08}, cmd::BackSpace},         {"^H", {0x2308}, cmd::BackSpace},
+      {"Del", {0x53E0}, cmd::DelCh},                   {"Alt-D", {0x2000}, cmd::DelLine},
+      {"Ctrl-Backspace", {0x0E7F}, cmd::DelLtWord},    {"^_", {0x0C1F}, cmd::CopyCharAbove},
+      {"Enter", {0x1C0D}, cmd::CReturn},               {"keypad Enter", {0xE00D}, cmd::CReturn},
+      {"grey +", {0x4E2B}, cmd::Copy},                 {"grey -", {0x4A2D}, cmd::Cut},
+      {"grey *", {0x372A}, cmd::Paste},                {"Ctrl-Enter", {0x1C0A}, cmd::ExecuteScrap},
+      {"keypad Ctrl-Enter", {0xE00A}, cmd::ExecuteScrap},
+      {"Esc", {0x011B}, cmd::Escape},                  {"Tab", {0x0F09}, cmd::TabRight},
+      {"Shift-Tab", {0x0F00}, cmd::TabLeft},           {"Ins", {0x52E0}, cmd::ToggleInsert},
+      {"^V", {0x2F16}, cmd::ToggleInsert},             {"F1", {0x3B00}, cmd::Help},
+      {"Alt-H", {0x2300}, cmd::Help},                  {"F3", {0x3D00}, cmd::QuitAll},
+      {"Alt-X", {0x2D00}, cmd::GlobalExit},            {"F9", {0x4300}, cmd::DosShell},
+      {"Ctrl-PrtSc", {0x7200}, cmd::PasteOver},        {"Alt-3", {0x7A00}, cmd::Flip},
+      {"Shift-F3", {0x5600}, cmd::Sort},               {"Alt-F10", {0x7100}, cmd::ShowDosScreen},
       {"F10 is unbound", {0x4400}, cmd::NoCommand},
-      {"^K b", {CtrlK, 0x3062}, 55},     {"^K B", {CtrlK, 0x3042}, 55},
-      {"^K ^B", {CtrlK, 0x3002}, 55},    {"^K D", {CtrlK, 0x2064}, 68},
-      {"^K Q", {CtrlK, 0x1071}, 77},     {"^K Z", {CtrlK, 0x2C7A}, 75},
+      {"^K b", {CtrlK, 0x3062}, cmd::MarkBlockBegin},  {"^K B", {CtrlK, 0x3042}, cmd::MarkBlockBegin},
+      {"^K ^B", {CtrlK, 0x3002}, cmd::MarkBlockBegin}, {"^K D", {CtrlK, 0x2064}, cmd::Exit},
+      {"^K Q", {CtrlK, 0x1071}, cmd::QuitFile},        {"^K Z", {CtrlK, 0x2C7A}, cmd::EraseDiskFile},
       {"^K unbound", {CtrlK, 0x2267}, cmd::NoCommand},
       {"^K then an extended key", {CtrlK, 0x3B00}, cmd::NoCommand},
-      {"^B D", {CtrlB, 0x2064}, 194},    {"^O H", {CtrlO, 0x2368}, 86},
-      {"^O Z", {CtrlO, 0x2C7A}, 91},     {"^Q Q", {CtrlQ, 0x1071}, 159},
-      {"^Q Y", {CtrlQ, 0x1579}, 37},
+      {"^B D", {CtrlB, 0x2064}, cmd::DelScratch},      {"^O H", {CtrlO, 0x2368}, cmd::SplitWindow},
+      {"^O Z", {CtrlO, 0x2C7A}, cmd::ZoomWindow},      {"^Q Q", {CtrlQ, 0x1071}, cmd::RepeatCmd},
+      {"^Q Y", {CtrlQ, 0x1579}, cmd::DelToEol},
       {"letter", {0x1E61}, cmd::SelfInsert},
       {"slash types itself", {0x352F}, cmd::SelfInsert},
       {"tilde types itself", {0x297E}, cmd::SelfInsert},
@@ -101,23 +101,23 @@ TEST(GetCommand, PromptKeysKeepTheirMeaningOutsideTheCommandLoop) {
     u8 command;
   };
   const Case cases[] = {
-      {"Left in a prompt", 0x4BE0, 1, 4}, {"Up in a menu", 0x48E0, 2, 6},
-      {"Esc in a prompt", 0x011B, 1, 118}, {"keypad Enter in a menu", 0xE00D, 2, 44},
-      {"^S is still CursorLeft", 0x1F13, 1, 4},
+      {"Left in a prompt", 0x4BE0, 1, cmd::CursorLeft}, {"Up in a menu", 0x48E0, 2, cmd::CursorUp},
+      {"Esc in a prompt", 0x011B, 1, cmd::Escape}, {"keypad Enter in a menu", 0xE00D, 2, cmd::CReturn},
+      {"^S is still CursorLeft", 0x1F13, 1, cmd::CursorLeft},
   };
   for (const Case& c : cases) {
     TestEditor t;
     t.open("A.TXT", {"x"});
-    t.ed.keys.KeyTable[0x4B] = 30;  // rebind Left
-    t.ed.keys.KeyTable[0x124] = 30;  // and Esc
+    t.ed.keys.KeyTable[0x4B] = cmd::AddLine;  // rebind Left
+    t.ed.keys.KeyTable[0x124] = cmd::AddLine;  // and Esc
     t.term.script = {c.key};
     EXPECT_EQ(GetCommand(t.ed, c.mode), c.command) << c.what;
   }
   TestEditor t;
   t.open("A.TXT", {"x"});
-  t.ed.keys.KeyTable[0x4B] = 30;
+  t.ed.keys.KeyTable[0x4B] = cmd::AddLine;
   t.term.script = {0x4BE0};
-  EXPECT_EQ(GetCommand(t.ed, 0), 30) << "the command loop follows the table";
+  EXPECT_EQ(GetCommand(t.ed, 0), cmd::AddLine) << "the command loop follows the table";
 }
 
 TEST(GetCommand, AnyKeyWaitsDoNotReadASecondKey) {
@@ -154,9 +154,9 @@ TEST(GetCommand, TypeAheadComesFirstAndPendingCommandsBeforeIt) {
   EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'a');
   EXPECT_EQ(GetCommand(t.ed, 1), cmd::SelfInsert);
   EXPECT_EQ(t.ed.loop.CurrentKey.ch, 'b');
-  t.ed.loop.CurrentKey.command = 7;
+  t.ed.loop.CurrentKey.command = cmd::EndFile;
   t.ed.loop.PendingCommand = 1;
-  EXPECT_EQ(GetCommand(t.ed, 0), 7);
+  EXPECT_EQ(GetCommand(t.ed, 0), cmd::EndFile);
   EXPECT_EQ(t.ed.loop.PendingCommand, 0);
 }
 

@@ -113,13 +113,13 @@ TEST(MacroConditions, PlayedInMacros) {
     const char* after;
   };
   const Played played[] = {
-      {"IsCursorChar and MacroQuitTrue stop on a ';'", ";b", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, 40, 'x'}, ";b"},
-      {"... and go on elsewhere", "ab", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, 40, 'x'}, "xab"},
-      {"IsEndLine with JTrue at the end skips the 'm'", "ab", 3, {cmd::IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "ab!"},
-      {"... which is typed elsewhere", "ab", 1, {cmd::IsEndLine, 157, 4, 0, 40, 'm', 40, '!'}, "m!ab"},
-      {"GotoIndent, then type", "   ab", 1, {cmd::GotoIndent, 40, '>'}, "   >ab"},
+      {"IsCursorChar and MacroQuitTrue stop on a ';'", ";b", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, cmd::SelfInsert, 'x'}, ";b"},
+      {"... and go on elsewhere", "ab", 1, {cmd::IsCursorChar, ';', cmd::MacroQuitTrue, cmd::SelfInsert, 'x'}, "xab"},
+      {"IsEndLine with JTrue at the end skips the 'm'", "ab", 3, {cmd::IsEndLine, cmd::JTrue, 4, 0, cmd::SelfInsert, 'm', cmd::SelfInsert, '!'}, "ab!"},
+      {"... which is typed elsewhere", "ab", 1, {cmd::IsEndLine, cmd::JTrue, 4, 0, cmd::SelfInsert, 'm', cmd::SelfInsert, '!'}, "m!ab"},
+      {"GotoIndent, then type", "   ab", 1, {cmd::GotoIndent, cmd::SelfInsert, '>'}, "   >ab"},
       {"SaveSettings, InsertOn, type, RestoreSettings: overwrite again after", "abc", 1,
-       {cmd::SaveSettings, cmd::InsertOn, 40, 'x', cmd::RestoreSettings, 40, 'y'}, "xybc"},
+       {cmd::SaveSettings, cmd::InsertOn, cmd::SelfInsert, 'x', cmd::RestoreSettings, cmd::SelfInsert, 'y'}, "xybc"},
   };
   for (const Played& p : played) {
     SCOPED_TRACE(p.what);

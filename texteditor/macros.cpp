@@ -278,7 +278,7 @@ s16 ExecuteScrap(Editor& ed) {
   MacroState& m = ed.macros;
   if (m.recording || m.playing) return ErrorBox(ed, "Macro recording on or macro already active");
   ed.loop.MacroStartKey = ed.loop.CurrentKey;
-  ed.loop.MacroStartKey.command = 133;
+  ed.loop.MacroStartKey.command = cmd::ExecuteScrap;
   if (m.recordLength >= 1 && m.recordLength <= RecordLimit) startPlayback(ed, m.recordCode.data(), m.recordLength);
   return m.playing;
 }
@@ -341,7 +341,7 @@ void MacroMenuFixup(Editor& ed, u8 chosen, u16) {
   if (m.recordLength < m.MacroLen || m.fetchedAt > m.MacroPos) return;
   std::size_t base = m.recordLength - m.MacroLen;
   std::size_t from = base + m.fetchedAt, to = base + m.MacroPos;
-  if (to > m.recordLength || (m.recordCode[from] != 120 && m.recordCode[from] != 118)) return;
+  if (to > m.recordLength || (m.recordCode[from] != cmd::MainMenu && m.recordCode[from] != cmd::Escape)) return;
   std::size_t keep = chosen == cmd::NoCommand || chosen == cmd::MacroRecord ? 0 : 1;
   if (keep) m.recordCode[from] = chosen;
   std::memmove(m.recordCode.data() + from + keep, m.recordCode.data() + to, m.recordLength - to);

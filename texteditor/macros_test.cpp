@@ -65,7 +65,7 @@ TEST(Macros, RecordAssignAndPlay) {
   EXPECT_TRUE(t.showed("Assign to what key: (<Enter> for scrap, <Esc> to cancel)"));
   EXPECT_EQ(t.text(), "ababab") << "typed while recording, then played twice";
   EXPECT_EQ(t.ed.keys.KeyTable[0x44], cmd::MacroKey);
-  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a', 40, 'b'}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {cmd::SelfInsert, 'a', cmd::SelfInsert, 'b'}));
   EXPECT_EQ(LookupMacro(t.ed, 0x44), 0);
 }
 
@@ -77,7 +77,7 @@ TEST(Macros, TheScrapMacroIsRecordedThroughEnterAndRunByCtrlEnter) {
   t.run();
   EXPECT_EQ(t.text(), "xyxyxy");
   EXPECT_EQ(t.ed.macros.MacroFree, 4096) << "the scrap macro stays in the recording buffer";
-  EXPECT_EQ(t.ed.loop.MacroStartKey.command, 133) << "so that RepeatCmd repeats the scrap macro";
+  EXPECT_EQ(t.ed.loop.MacroStartKey.command, cmd::ExecuteScrap) << "so that RepeatCmd repeats the scrap macro";
 }
 
 TEST(Macros, EscapeCancelsTheAssignment) {
@@ -152,7 +152,7 @@ TEST(Macros, AMacroKeyWhilePlayingIsRefused) {
   MacroEditor t;
   // F11 plays a macro that presses F10, which has a macro of its own; the error box takes
   // its Esc from the macro, as every key wait does while a macro plays.
-  t.setMacros({{0x44, {40, 'a'}}, {0x85, {40, 'b', cmd::MacroKey, 118, 40, 'c'}}});
+  t.setMacros({{0x44, {cmd::SelfInsert, 'a'}}, {0x85, {cmd::SelfInsert, 'b', cmd::MacroKey, cmd::Escape, cmd::SelfInsert, 'c'}}});
   t.keys({F11});
   t.run();
   EXPECT_EQ(t.text(), "bc") << "F10's macro did not start";
@@ -168,11 +168,11 @@ TEST(Macros, JumpsForwardAndBack) {
   };
   const Case cases[] = {
       // BackSpace fails at column 1, so JFalse steps over the 'a'.
-      {"JFalse forward", "", 1, {32, 156, 4, 0, 40, 'a', 40, 'b'}, "b"},
-      {"JTrue not taken", "", 1, {32, 157, 4, 0, 40, 'a', 40, 'b'}, "ab"},
+      {"JFalse forward", "", 1, {cmd::BackSpace, cmd::JFalse, 4, 0, cmd::SelfInsert, 'a', cmd::SelfInsert, 'b'}, "b"},
+      {"JTrue not taken", "", 1, {cmd::BackSpace, cmd::JTrue, 4, 0, cmd::SelfInsert, 'a', cmd::SelfInsert, 'b'}, "ab"},
       // BackSpace until it fails at column 1, then a 'z'.
-      {"JTrue back", "abc", 4, {32, 157, 0xFE, 0xFF, 40, 'z'}, "z"},
-      {"Jump over the end ends the macro", "", 1, {40, 'a', 158, 4, 0, 40, 'b'}, "a"},
+      {"JTrue back", "abc", 4, {cmd::BackSpace, cmd::JTrue, 0xFE, 0xFF, cmd::SelfInsert, 'z'}, "z"},
+      {"Jump over the end ends the macro", "", 1, {cmd::SelfInsert, 'a', cmd::Jump, 4, 0, cmd::SelfInsert, 'b'}, "a"},
   };
   for (const Case& c : cases) {
     MacroEditor t(c.text);
@@ -189,7 +189,7 @@ TEST(Macros, JumpsForwardAndBack) {
 
 TEST(Macros, PausedKeysComeFromTheKeyboardUntilEnter) {
   MacroEditor t;
-  t.setMacros({{0x44, {40, 'a', 148, 40, 'c'}}});
+  t.setMacros({{0x44, {cmd::SelfInsert, 'a', cmd::MacroPause, cmd::SelfInsert, 'c'}}});
   t.keys({F10});
   t.type("b");
   t.keys({Enter});
@@ -203,7 +203,7 @@ TEST(Macros, AMenuUsedWhileRecordingRecordsTheChosenCommandOnly) {
   t.type("a");
   t.keys({Esc, letter('e'), letter('a'), CtrlM});  // the Editing menu's Addline
   t.run();
-  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a', 30}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {cmd::SelfInsert, 'a', cmd::AddLine}));
 }
 
 TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecording) {
@@ -213,16 +213,16 @@ TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecordin
     std::vector<u8> after;
   };
   const Case cases[] = {
-      {"a command", 67, {40, 'a', 67, 40, 'z'}},
-      {"no choice", cmd::NoCommand, {40, 'a', 40, 'z'}},
-      {"MacroRecord", 94, {40, 'a', 40, 'z'}},
+      {"a command", cmd::EditFile, {cmd::SelfInsert, 'a', cmd::EditFile, cmd::SelfInsert, 'z'}},
+      {"no choice", cmd::NoCommand, {cmd::SelfInsert, 'a', cmd::SelfInsert, 'z'}},
+      {"MacroRecord", cmd::MacroRecord, {cmd::SelfInsert, 'a', cmd::SelfInsert, 'z'}},
   };
   for (const Case& c : cases) {
     MacroEditor t;
     MacroState& m = t.ed.macros;
-    // Recorded: 'a', then the played macro 120 'f' 'o' 'z', of which the menu used 'f' 'o'.
-    std::vector<u8> played = {120, 40, 'f', 40, 'o', 40, 'z'};
-    std::vector<u8> recorded = {40, 'a'};
+    // Recorded: 'a', then the played macro MainMenu 'f' 'o' 'z', of which the menu used 'f' 'o'.
+    std::vector<u8> played = {cmd::MainMenu, cmd::SelfInsert, 'f', cmd::SelfInsert, 'o', cmd::SelfInsert, 'z'};
+    std::vector<u8> recorded = {cmd::SelfInsert, 'a'};
     recorded.insert(recorded.end(), played.begin(), played.end());
     std::copy(recorded.begin(), recorded.end(), m.recordCode.begin());
     m.recordLength = static_cast<u16>(recorded.size());
@@ -266,8 +266,8 @@ TEST(Macros, RepeatCmdReplaysTheScrapMacroInTheCommandLoop) {
 TEST(Macros, DashLReadsAMacroFileAndDashERunsAScrapMacroAtStart) {
   ScratchDir dir("macrodash");
   dir.write("r.txt", "\r\n");
-  dir.write("keys.mac", Header + bytes(macroEntry(0x44, {40, 'k'})));
-  dir.write("start.mac", Header + bytes(macroEntry(ScrapKey, {40, 's'})));
+  dir.write("keys.mac", Header + bytes(macroEntry(0x44, {cmd::SelfInsert, 'k'})));
+  dir.write("start.mac", Header + bytes(macroEntry(ScrapKey, {cmd::SelfInsert, 's'})));
   EXPECT_EQ(runTavlo("-L" + dir.file("keys.mac") + " -E" + dir.file("start.mac") + " " + dir.file("r.txt"),
                      {F10, CtrlK, KeyS, F3}),
             0);
@@ -322,10 +322,10 @@ TEST(MacroFile, NoMacrosNothingWritten) {
 
 TEST(MacroFile, AOneByteEntryBindsItsKeyToTheCommand) {
   ScratchDir dir("macrobind");
-  dir.write("find.mac", Header + bytes(macroEntry(0x44, {107})));
+  dir.write("find.mac", Header + bytes(macroEntry(0x44, {cmd::Find})));
   MacroEditor t;
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("find.mac").c_str()), 1);
-  EXPECT_EQ(t.ed.keys.KeyTable[0x44], 107);
+  EXPECT_EQ(t.ed.keys.KeyTable[0x44], cmd::Find);
 }
 
 TEST(MacroFile, MalformedFilesAreRefusedWhole) {
@@ -334,7 +334,7 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
     std::string bytes;
     const char* message;  // nullptr: refused without a word
   };
-  std::string good = bytes(macroEntry(0x44, {40, 'a'}));
+  std::string good = bytes(macroEntry(0x44, {cmd::SelfInsert, 'a'}));
   const char* bad = "Bad macro or incorrect macro version.";
   const Case cases[] = {
       {"empty file", "", nullptr},
@@ -342,22 +342,22 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
       {"bad magic", std::string("\xFF\xFFJUC\x12\x00", 7) + good, bad},
       {"version 17", std::string("\xFF\xFFJUB\x11\x00", 7) + good, bad},
       {"4095 data bytes", Header + good + std::string(4095 - good.size(), '\x01'), "Invalid macro filesize."},
-      {"truncated entry", Header + good + bytes(macroEntry(0x45, {40, 'a', 40, 'b'})).substr(0, 9), bad},
+      {"truncated entry", Header + good + bytes(macroEntry(0x45, {cmd::SelfInsert, 'a', cmd::SelfInsert, 'b'})).substr(0, 9), bad},
       {"truncated header of an entry", Header + good + std::string("\x02\x00\x45", 3), bad},
-      {"command byte 250", Header + good + bytes(macroEntry(0x45, {40, 'a', 250})), bad},
-      {"character cut off", Header + good + bytes(macroEntry(0x45, {5, 40})), bad},
-      {"jump offset cut off", Header + good + bytes(macroEntry(0x45, {5, 156, 2})), bad},
-      {"jump before the start", Header + good + bytes(macroEntry(0x45, {5, 158, 0xFC, 0xFF})), bad},
-      {"jump past the end", Header + good + bytes(macroEntry(0x45, {5, 158, 4, 0})), bad},
-      {"jump into an operand", Header + good + bytes(macroEntry(0x45, {158, 3, 0, 40, 'a'})), bad},
+      {"command byte 250", Header + good + bytes(macroEntry(0x45, {cmd::SelfInsert, 'a', 250})), bad},
+      {"character cut off", Header + good + bytes(macroEntry(0x45, {cmd::CursorRight, cmd::SelfInsert})), bad},
+      {"jump offset cut off", Header + good + bytes(macroEntry(0x45, {cmd::CursorRight, cmd::JFalse, 2})), bad},
+      {"jump before the start", Header + good + bytes(macroEntry(0x45, {cmd::CursorRight, cmd::Jump, 0xFC, 0xFF})), bad},
+      {"jump past the end", Header + good + bytes(macroEntry(0x45, {cmd::CursorRight, cmd::Jump, 4, 0})), bad},
+      {"jump into an operand", Header + good + bytes(macroEntry(0x45, {cmd::Jump, 3, 0, cmd::SelfInsert, 'a'})), bad},
   };
   ScratchDir dir("macrobad");
   // The macros of the session are kept whatever the file that is refused.
-  const std::vector<u8> recorded = macroEntry(0x85, {40, 'k'});
+  const std::vector<u8> recorded = macroEntry(0x85, {cmd::SelfInsert, 'k'});
   for (const Case& c : cases) {
     dir.write("bad.mac", c.bytes);
     MacroEditor t;
-    t.setMacros({{0x85, {40, 'k'}}});
+    t.setMacros({{0x85, {cmd::SelfInsert, 'k'}}});
     std::array<u8, 305> keys = t.ed.keys.KeyTable;
     t.seen.clear();
     EXPECT_EQ(ReadMacroFile(t.ed, dir.file("bad.mac").c_str()), 0) << c.what;
@@ -367,7 +367,7 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
     else EXPECT_TRUE(t.seen.empty()) << c.what;
   }
   MacroEditor t;
-  t.setMacros({{0x85, {40, 'k'}}});
+  t.setMacros({{0x85, {cmd::SelfInsert, 'k'}}});
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("missing.mac").c_str()), 0);
   EXPECT_TRUE(t.showed("Open error."));
   EXPECT_EQ(t.table(), recorded);
@@ -375,11 +375,11 @@ TEST(MacroFile, MalformedFilesAreRefusedWhole) {
 
 TEST(MacroFile, ATakenFileReplacesTheSessionsMacros) {
   ScratchDir dir("macroreplace");
-  dir.write("one.mac", Header + bytes(macroEntry(0x44, {40, 'a'})));
+  dir.write("one.mac", Header + bytes(macroEntry(0x44, {cmd::SelfInsert, 'a'})));
   MacroEditor t;
-  t.setMacros({{0x85, {40, 'k'}}});
+  t.setMacros({{0x85, {cmd::SelfInsert, 'k'}}});
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("one.mac").c_str()), 1);
-  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a'}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {cmd::SelfInsert, 'a'}));
 }
 
 TEST(MacroFile, NeverWrittenOverAFileOpenInTheEditor) {
@@ -390,7 +390,7 @@ TEST(MacroFile, NeverWrittenOverAFileOpenInTheEditor) {
   char list[200];
   std::snprintf(list, sizeof list, "%s", dir.file("notes.txt").c_str());
   ASSERT_EQ(LoadFileList(t.ed, list, 1), 0);
-  t.setMacros({{0x85, {40, 'k'}}});
+  t.setMacros({{0x85, {cmd::SelfInsert, 'k'}}});
   t.answer(dir.file("notes.txt"));  // the preset answer, taken as it is
   t.answer(dir.file("./notes.txt"));  // another spelling of it
   t.answer(dir.file("other.mac"));
@@ -398,22 +398,22 @@ TEST(MacroFile, NeverWrittenOverAFileOpenInTheEditor) {
   EXPECT_EQ(MacroWrite(t.ed), 1);
   EXPECT_TRUE(t.showed("Filename already used."));
   EXPECT_EQ(dir.read("notes.txt"), "my text\n");
-  EXPECT_EQ(dir.read("other.mac"), Header + bytes(macroEntry(0x85, {40, 'k'})));
+  EXPECT_EQ(dir.read("other.mac"), Header + bytes(macroEntry(0x85, {cmd::SelfInsert, 'k'})));
 }
 
 TEST(MacroFile, AnEndMarkEndsTheTable) {
   ScratchDir dir("macroend");
-  dir.write("end.mac", Header + bytes(macroEntry(0x44, {40, 'a'})) + "\xFF\xFF" + bytes(macroEntry(0x45, {40, 'b'})));
+  dir.write("end.mac", Header + bytes(macroEntry(0x44, {cmd::SelfInsert, 'a'})) + "\xFF\xFF" + bytes(macroEntry(0x45, {cmd::SelfInsert, 'b'})));
   MacroEditor t;
   EXPECT_EQ(ReadMacroFile(t.ed, dir.file("end.mac").c_str()), 1);
-  EXPECT_EQ(t.table(), macroEntry(0x44, {40, 'a'}));
+  EXPECT_EQ(t.table(), macroEntry(0x44, {cmd::SelfInsert, 'a'}));
   EXPECT_EQ(t.ed.keys.KeyTable[0x45], cmd::NoCommand);
 }
 
 TEST(MacroFile, TheScrapFileOfDashE) {
   ScratchDir dir("macroscrap");
-  dir.write("run.mac", Header + bytes(macroEntry(0x7FFF, {40, 'q', 40, 'r'})));
-  dir.write("long.mac", Header + bytes(macroEntry(0x7FFF, {40, 'q', 40, 'r'})).substr(0, 8));
+  dir.write("run.mac", Header + bytes(macroEntry(0x7FFF, {cmd::SelfInsert, 'q', cmd::SelfInsert, 'r'})));
+  dir.write("long.mac", Header + bytes(macroEntry(0x7FFF, {cmd::SelfInsert, 'q', cmd::SelfInsert, 'r'})).substr(0, 8));
   {
     MacroEditor t;
     EXPECT_EQ(ReadScrapFile(t.ed, dir.file("run.mac").c_str()), 1);

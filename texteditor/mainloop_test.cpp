@@ -141,7 +141,7 @@ TEST(MainLoop, TheStartUpCommandRunsBeforeTheFirstKey) {
   EditorRun run(f.path.string(), {F3});
   run.ed->keys.KeyTable = DefaultKeyTable();
   run.ed->keys.TwoKeyTable = DefaultTwoKeyTable();
-  run.ed->keys.KeyTable[StartupKey] = 7;  // EndFile
+  run.ed->keys.KeyTable[StartupKey] = cmd::EndFile;
   run.go();
   ASSERT_GE(run.screens.size(), 1u);
   EXPECT_EQ(run.row(0, 0).substr(0, 14), "L 3       C 5 ");
@@ -215,7 +215,9 @@ TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
   Editor ed;
   BuildCommandTable(ed);
   for (int b : {203, 230, 255}) EXPECT_EQ(Dispatch(ed, static_cast<u8>(b)), 0) << b;
-  for (int b : {54, 65, 81, 119, 127, 128, 163, 202}) EXPECT_EQ(ed.commands[b], DoNothing) << b;
+  for (int b : {cmd::Unused54, cmd::Unused65, cmd::Unused81, cmd::Unused119, cmd::TwoKeyPrefix, cmd::NoCommand,
+                cmd::Unused163, cmd::Unused202})
+    EXPECT_EQ(ed.commands[b], DoNothing) << b;
   EXPECT_STREQ(CommandNames[0], "BegFile");
   EXPECT_STREQ(CommandNames[159], "RepeatCmd");
   EXPECT_STREQ(CommandNames[202], "");

@@ -500,7 +500,7 @@ s16 MainMenu(Editor& ed) {
     drawTitle(current, true);
     PlaceCursor(ed, BarColumns[current], 1);
   };
-  u8 chosen = 0x80;
+  u8 chosen = cmd::NoCommand;
   bool openMenu = false, leave = false;
   while (!leave) {
     writeToggleMarks(ed);
@@ -519,11 +519,11 @@ s16 MainMenu(Editor& ed) {
       if (n > 0) {
         chosen = PullDownCommand(current, n - 1);
         leave = true;
-      } else if (closing == 5) {
+      } else if (closing == cmd::CursorRight) {
         moveTo(current + 1);
-      } else if (closing == 4) {
+      } else if (closing == cmd::CursorLeft) {
         moveTo(current - 1);
-      } else if (closing == 118) {
+      } else if (closing == cmd::Escape) {
         openMenu = false;
       } else {
         leave = true;  // no memory for the pull-down

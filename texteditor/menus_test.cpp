@@ -22,26 +22,26 @@ KeyWord ch(char c) { return typedCharWord(static_cast<u8>(c)); }
 struct MenuCase {
   const char* what;
   std::vector<KeyWord> keys;
-  u8 chosen;         // the command MainMenu hands back (0x80: none)
+  u8 chosen;         // the command MainMenu hands back (NoCommand: none)
   u8 lastMenu;       // 1-based
 };
 
 TEST(Menus, BarAndPullDowns) {
   const MenuCase cases[] = {
-      {"Enter opens the File menu, Enter takes Load", {k::Enter, k::Enter}, 67, 1},
-      {"a hot letter of the bar opens its menu, one of the menu chooses", {ch('q'), ch('x')}, 71, 9},
-      {"hot letters count in either case", {ch('B'), ch('u')}, 64, 3},
-      {"a letter that is no hot letter does nothing", {ch('q'), ch('z'), ch('q')}, 73, 9},
-      {"Right at the last pull-down opens the first", {ch('q'), k::Right, k::Enter}, 67, 1},
-      {"Left at the first pull-down opens the last", {k::Down, k::Left, k::Enter}, 73, 9},
-      {"Esc in a pull-down goes back to the bar, a second one leaves", {k::Down, k::Esc, k::Esc}, 0x80, 1},
-      {"on the bar Right moves to the next title", {k::Right, k::Right, k::Enter, k::Enter}, 57, 3},
-      {"End goes to the last title, Home to the first", {k::End, k::Home, k::Down, k::Enter}, 67, 1},
-      {"a blank on the bar moves on without opening", {ch(' '), k::Enter, k::Enter}, 84, 2},
+      {"Enter opens the File menu, Enter takes Load", {k::Enter, k::Enter}, cmd::EditFile, 1},
+      {"a hot letter of the bar opens its menu, one of the menu chooses", {ch('q'), ch('x')}, cmd::GlobalExit, 9},
+      {"hot letters count in either case", {ch('B'), ch('u')}, cmd::UnmarkBlock, 3},
+      {"a letter that is no hot letter does nothing", {ch('q'), ch('z'), ch('q')}, cmd::QuitAll, 9},
+      {"Right at the last pull-down opens the first", {ch('q'), k::Right, k::Enter}, cmd::EditFile, 1},
+      {"Left at the first pull-down opens the last", {k::Down, k::Left, k::Enter}, cmd::QuitAll, 9},
+      {"Esc in a pull-down goes back to the bar, a second one leaves", {k::Down, k::Esc, k::Esc}, cmd::NoCommand, 1},
+      {"on the bar Right moves to the next title", {k::Right, k::Right, k::Enter, k::Enter}, cmd::MarkLine, 3},
+      {"End goes to the last title, Home to the first", {k::End, k::Home, k::Down, k::Enter}, cmd::EditFile, 1},
+      {"a blank on the bar moves on without opening", {ch(' '), k::Enter, k::Enter}, cmd::CloseWindow, 2},
       {"Down above a separator skips it", {k::Enter, k::Down, k::Down, k::Down, k::Down, k::Down, k::Down, k::Enter},
-       69, 1},
-      {"Up from the first item wraps to the last", {k::Enter, k::Up, k::Enter}, 124, 1},
-      {"Up below a separator skips it", {ch('b'), k::End, k::Up, k::Up, k::Up, k::Enter}, 155, 3},
+       cmd::SaveAndQuitFile, 1},
+      {"Up from the first item wraps to the last", {k::Enter, k::Up, k::Enter}, cmd::DosShell, 1},
+      {"Up below a separator skips it", {ch('b'), k::End, k::Up, k::Up, k::Up, k::Enter}, cmd::FillBlock, 3},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,8 +57,8 @@ TEST(Menus, BarAndPullDowns) {
     }
     EXPECT_EQ(chosen, c.chosen);
     EXPECT_EQ(t.ed.menus.lastMenu, c.lastMenu);
-    EXPECT_EQ(t.ed.loop.PendingCommand, c.chosen != 0x80 ? 1 : 0);
-    if (c.chosen != 0x80) {
+    EXPECT_EQ(t.ed.loop.PendingCommand, c.chosen != cmd::NoCommand ? 1 : 0);
+    if (c.chosen != cmd::NoCommand) {
       EXPECT_EQ(t.ed.loop.CurrentKey.command, c.chosen);
     }
     EXPECT_EQ(t.ed.screen.popupDepth, 0);
@@ -69,9 +69,9 @@ TEST(Menus, APullDownReopensOnTheItemChosenLast) {
   TestEditor t;
   t.open("notes", {"one"});
   for (KeyWord w : {ch('w'), k::Down, k::Down, k::Enter}) t.term.script.push_back(w);
-  EXPECT_EQ(MainMenu(t.ed), 87);
+  EXPECT_EQ(MainMenu(t.ed), cmd::NextWindow);
   for (KeyWord w : {k::Enter, k::Enter}) t.term.script.push_back(w);
-  EXPECT_EQ(MainMenu(t.ed), 87) << "the bar and the pull-down open where they were left";
+  EXPECT_EQ(MainMenu(t.ed), cmd::NextWindow) << "the bar and the pull-down open where they were left";
 }
 
 TEST(Menus, TheQuitMenuMovesLeftToEndAtTheBarsInnerEdge) {
@@ -115,13 +115,13 @@ TEST(Menus, EveryItemOpensItsCommand) {
   for (int m = 0; m < 9; ++m)
     for (int i = 0; i < PullDownCount(m); ++i) {
       u8 command = PullDownCommand(m, i);
-      if (command == 0x80) continue;
+      if (command == cmd::NoCommand) continue;
       TestEditor t;
       t.open("notes", {"one"});
       t.ed.menus.lastMenu = static_cast<u8>(m + 1);
       t.term.script.push_back(k::Enter);
       for (int d = 0; d < i; ++d)
-        if (PullDownCommand(m, d) != 0x80) t.term.script.push_back(k::Down);
+        if (PullDownCommand(m, d) != cmd::NoCommand) t.term.script.push_back(k::Down);
       t.term.script.push_back(k::Enter);
       EXPECT_EQ(MainMenu(t.ed), command) << "menu " << m << " item " << i;
       EXPECT_TRUE(t.term.script.empty()) << "menu " << m << " item " << i;
@@ -135,7 +135,7 @@ TEST(Menus, EscapeOpensTheMenuOnlyWhenEscapeMenuIsOn) {
   EXPECT_EQ(Dispatch(t.ed, cmd::Escape), 1);
   t.ed.set.EscapeMenu = 1;
   t.term.script.push_back(k::Esc);
-  EXPECT_EQ(Dispatch(t.ed, cmd::Escape), 0x80);
+  EXPECT_EQ(Dispatch(t.ed, cmd::Escape), cmd::NoCommand);
 }
 
 struct YesNoCase {

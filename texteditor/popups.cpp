@@ -167,7 +167,7 @@ s16 ErrorBox(Editor& ed, const char* text) {
     SetCursor(ed, behind, row);
   }
   if (ed.set.Beep) SoundBeep(ed);
-  while (GetCommand(ed, 2) != 118) {
+  while (GetCommand(ed, 2) != cmd::Escape) {
   }
   if (opened) ClosePopup(ed);
   else ed.windows.statusRebuild = 1;

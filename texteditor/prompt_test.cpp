@@ -184,7 +184,7 @@ TEST(Prompt, PasteAndFileNameArriveAsTypedText) {
   EXPECT_EQ(AskLine(t.ed, "Line:", input, nullptr, 20, true), 3);
   EXPECT_STREQ(input, "123") << "pasted text goes through the digits-only filter";
   t.term.script = {0x2E00 /* Alt-C unbound here */, Enter};
-  t.ed.keys.KeyTable[0x2E] = 130;  // InsertFilename
+  t.ed.keys.KeyTable[0x2E] = cmd::InsertFilename;
   EXPECT_EQ(AskLine(t.ed, "Name:", input, nullptr, 20, false), 8);
   EXPECT_STREQ(input, "NOTE.TXT");
 }

@@ -239,14 +239,14 @@ TEST(FileCommands, QuittingAModifiedFileAsks) {
     u16 filesLeft;
     std::string onDisk;
   } cases[] = {
-      {"QuitFile, No: the file stays", 77, 'n', 0, 1, "a\n"},
-      {"QuitFile, Yes: the changes are lost", 77, 'y', 1, 0, "a\n"},
-      {"Exit, Yes: saved, then quit", 68, 'y', 1, 0, "ab\r\n"},
-      {"Exit, No: quit unsaved", 68, 'n', 1, 0, "a\n"},
-      {"Exit, Cancel: nothing happens", 68, 'c', 0, 1, "a\n"},
-      {"SaveAndQuitFile", 69, 0, 1, 0, "ab\r\n"},
-      {"GlobalFile saves the modified file", 72, 0, 1, 0, "ab\r\n"},
-      {"QuitAll asks", 73, 'y', 1, 0, "a\n"},
+      {"QuitFile, No: the file stays", cmd::QuitFile, 'n', 0, 1, "a\n"},
+      {"QuitFile, Yes: the changes are lost", cmd::QuitFile, 'y', 1, 0, "a\n"},
+      {"Exit, Yes: saved, then quit", cmd::Exit, 'y', 1, 0, "ab\r\n"},
+      {"Exit, No: quit unsaved", cmd::Exit, 'n', 1, 0, "a\n"},
+      {"Exit, Cancel: nothing happens", cmd::Exit, 'c', 0, 1, "a\n"},
+      {"SaveAndQuitFile", cmd::SaveAndQuitFile, 0, 1, 0, "ab\r\n"},
+      {"GlobalFile saves the modified file", cmd::GlobalFile, 0, 1, 0, "ab\r\n"},
+      {"QuitAll asks", cmd::QuitAll, 'y', 1, 0, "a\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

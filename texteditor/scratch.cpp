@@ -71,62 +71,64 @@ bool joinAt(Editor& ed, u16 line, int column) {
   return JoinLine(ed) != 0;
 }
 
-}  // namespace
+// The block to copy; with none marked, the cursor line when LineIfNoBlock says so.
+bool blockOrCursorLine(Editor& ed) {
+  if (IsBlockValid(ed)) return true;
+  if (!ed.set.LineIfNoBlock) return false;
+  MarkBlock(ed, 2);
+  ed.block.anchorDropped = 0;
+  return IsBlockValid(ed);
+}
 
-s16 CopyToRecord(Editor& ed, FarPtr target, u8 flags) {
-  if (!IsBlockValid(ed)) {
-    if (!ed.set.LineIfNoBlock) return 0;
-    MarkBlock(ed, 2);
-    ed.block.anchorDropped = 0;
-    if (!IsBlockValid(ed)) return 0;
-  }
-  if (!target || target == ed.files.current) return 0;
-  bool move = flags & 1;
-  u16 startId = ed.files.cur.id;
-  if (!FlushLine(ed)) return 0;
+// Empties the buffer unless appending, and gives it the block's kind and width.
+void startBuffer(Editor& ed, FarPtr target, u8 flags, const BlockState& b) {
   FileRecord buffer = record(ed, target);
   if (!(flags & 2)) FreeAllLinesOf(ed, buffer);
-  BlockState b = ed.block;
   buffer.blockType = b.type;
   buffer.blockWidth = static_cast<u16>(b.endColumn - b.beginColumn);
   if (flags & 16) buffer.scratchFlag = 1;
   putRecord(ed, target, buffer);
-  if (b.fileId != ed.files.cur.id && !SelectFileById(ed, b.fileId)) return 0;
-  FileRecord& f = ed.files.cur;
-  LoadLine(ed);
-  u8 modified = f.modified;
-  u16 line = f.lineNo, row = f.cursorRow;
-  int column = f.column;
-  u16 countBefore = f.lineCount;
-  bool inside = CursorInBlock(ed);
-  u8 tracking = ed.block.tracking;
-  ed.block.tracking = 0;
+}
 
-  u8 tail = 0;
-  u16 first = b.beginLine, last = b.endLine;
+// The whole lines a block is copied from, once its edge lines are split.
+struct BlockLines {
+  u16 first, last;
+  u8 tail = 0;  // the buffer's paste flag: 1 the block ends behind its last line, 2 whole lines
   bool beginSplit = false, endSplit = false;
+};
+
+// A character block's edge lines are split at its columns so that it is whole lines;
+// false when a split fails.
+bool splitBlockEdges(Editor& ed, const BlockState& b, BlockLines& lines) {
   if (b.type == 0 || b.type == 1) {
     GotoLineNo(ed, b.endLine);
     if (b.endColumn > ed.line.length + 1) {
-      tail = 1;
+      lines.tail = 1;
     } else if (b.endColumn == 1) {
-      tail = 2;
-      last = static_cast<u16>(b.endLine - 1);
+      lines.tail = 2;
+      lines.last = static_cast<u16>(b.endLine - 1);
     } else {
-      endSplit = splitAt(ed, b.endLine, b.endColumn);
-      if (!endSplit) return ed.block.tracking = tracking, 0;
+      lines.endSplit = splitAt(ed, b.endLine, b.endColumn);
+      if (!lines.endSplit) return false;
     }
     if (b.beginColumn > 1) {
-      beginSplit = splitAt(ed, b.beginLine, b.beginColumn);
-      if (beginSplit) {
-        first++;
-        last++;
+      lines.beginSplit = splitAt(ed, b.beginLine, b.beginColumn);
+      if (lines.beginSplit) {
+        lines.first++;
+        lines.last++;
       }
     }
   } else if (b.type == 2) {
-    tail = 2;
+    lines.tail = 2;
   }
+  return true;
+}
 
+// Adds the block's lines to the buffer (a column block's columns of each), taking them
+// out of the file when moving; false when the buffer could not take them all.
+bool copyBlockLines(Editor& ed, FarPtr target, const BlockState& b, const BlockLines& lines, bool move) {
+  FileRecord& f = ed.files.cur;
+  u16 first = lines.first, last = lines.last;
   bool ok = true;
   GotoLineNo(ed, first);
   for (u16 done = 0; done <= static_cast<u16>(last - first) && ok; ++done) {
@@ -151,39 +153,75 @@ s16 CopyToRecord(Editor& ed, FarPtr target, u8 flags) {
       }
     }
   }
+  return ok;
+}
+
+// Joins what splitBlockEdges split: around the gap a move left, or around the block.
+void joinBlockEdges(Editor& ed, const BlockState& b, const BlockLines& lines, bool move) {
+  u16 first = lines.first, last = lines.last;
   if (move) {
-    if (beginSplit) joinAt(ed, static_cast<u16>(first - 1), b.beginColumn);
+    if (lines.beginSplit) joinAt(ed, static_cast<u16>(first - 1), b.beginColumn);
   } else {
-    if (endSplit) joinAt(ed, last, b.endColumn - (last == first && beginSplit ? b.beginColumn - 1 : 0));
-    if (beginSplit) joinAt(ed, static_cast<u16>(first - 1), b.beginColumn);
+    if (lines.endSplit) joinAt(ed, last, b.endColumn - (last == first && lines.beginSplit ? b.beginColumn - 1 : 0));
+    if (lines.beginSplit) joinAt(ed, static_cast<u16>(first - 1), b.beginColumn);
   }
+}
+
+// The cursor keeps its place in the text around a block that was moved out: `inside`
+// says it was in the block, `removed` is the number of lines the move took out.
+void keepPlaceAroundMovedBlock(const BlockState& b, bool inside, u16 removed, u16& line, int& column, u16& row) {
+  bool charType = b.type == 0 || b.type == 1;
+  if (inside) {
+    if (b.type != 3) line = b.beginLine;
+    column = b.type == 2 ? column : b.beginColumn;
+  } else if (b.type == 3) {
+    if (line >= b.beginLine && line <= b.endLine && column >= b.endColumn) column -= b.endColumn - b.beginColumn;
+  } else if (charType && line == b.endLine && column >= b.endColumn) {
+    row = static_cast<u16>(std::max(1, row - (line - b.beginLine)));
+    column += b.beginColumn - b.endColumn;
+    line = b.beginLine;
+  } else if (line > b.endLine || (line == b.endLine && b.type == 2)) {
+    line = static_cast<u16>(line - removed);
+    row = static_cast<u16>(std::max(1, row - removed));
+  }
+}
+
+}  // namespace
+
+s16 CopyToRecord(Editor& ed, FarPtr target, u8 flags) {
+  if (!blockOrCursorLine(ed)) return 0;
+  if (!target || target == ed.files.current) return 0;
+  bool move = flags & 1;
+  u16 startId = ed.files.cur.id;
+  if (!FlushLine(ed)) return 0;
+  BlockState b = ed.block;
+  startBuffer(ed, target, flags, b);
+  if (b.fileId != ed.files.cur.id && !SelectFileById(ed, b.fileId)) return 0;
+  FileRecord& f = ed.files.cur;
+  LoadLine(ed);
+  u8 modified = f.modified;
+  u16 line = f.lineNo, row = f.cursorRow;
+  int column = f.column;
+  u16 countBefore = f.lineCount;
+  bool inside = CursorInBlock(ed);
+  u8 tracking = ed.block.tracking;
+  ed.block.tracking = 0;
+
+  BlockLines lines{b.beginLine, b.endLine};
+  if (!splitBlockEdges(ed, b, lines)) return ed.block.tracking = tracking, 0;
+  bool ok = copyBlockLines(ed, target, b, lines, move);
+  joinBlockEdges(ed, b, lines, move);
   auto removed = static_cast<u16>(countBefore - f.lineCount);
   ed.block.tracking = tracking;
   ed.block = b;
   if (move || !(flags & 4)) UnmarkBlockState(ed);
 
-  // The cursor keeps its place in the text around a block that was moved out.
-  if (move && f.id == b.fileId) {
-    bool charType = b.type == 0 || b.type == 1;
-    if (inside) {
-      if (b.type != 3) line = b.beginLine;
-      column = b.type == 2 ? column : b.beginColumn;
-    } else if (b.type == 3) {
-      if (line >= b.beginLine && line <= b.endLine && column >= b.endColumn) column -= b.endColumn - b.beginColumn;
-    } else if (charType && line == b.endLine && column >= b.endColumn) {
-      row = static_cast<u16>(std::max(1, row - (line - b.beginLine)));
-      column += b.beginColumn - b.endColumn;
-      line = b.beginLine;
-    } else if (line > b.endLine || (line == b.endLine && b.type == 2)) {
-      line = static_cast<u16>(line - removed);
-      row = static_cast<u16>(std::max(1, row - removed));
-    }
-  }
+  if (move && f.id == b.fileId) keepPlaceAroundMovedBlock(b, inside, removed, line, column, row);
   GotoLineNo(ed, line);
   SetColumn(ed, std::max(1, column));
   SetCursorRow(ed, row);
-  buffer = record(ed, target);
-  buffer.pasteFlag = tail;
+  FileRecord buffer = record(ed, target);
+  buffer.pasteFlag = lines.tail;
   putRecord(ed, target, buffer);
   if (!move) f.modified = modified;
   if (f.id != startId) {

@@ -185,8 +185,8 @@ TEST(Screen, LineModeCommandsKeepTheTerminalsSize) {
     int rows;
     s16 result;
   };
-  // 136 ScreenLinesMax, 137 ScreenLines25, 135 the toggle between them.
-  for (Case c : {Case{136, 25, 0}, Case{137, 25, 1}, Case{135, 25, 0}, Case{135, 40, 1}}) {
+  for (Case c : {Case{cmd::ScreenLinesMax, 25, 0}, Case{cmd::ScreenLines25, 25, 1}, Case{cmd::ToggleScreenLines, 25, 0},
+                 Case{cmd::ToggleScreenLines, 40, 1}}) {
     TestEditor t;
     t.term.rows = c.rows;
     ScreenInit(t.ed);

@@ -23,7 +23,7 @@ void AddScreenCommands(Editor& ed) {
   ed.commands[cmd::ShowDosScreen] = ShowDosScreenCmd;
   ed.commands[cmd::ToggleScreenLines] = ToggleScreenLines;
   ed.commands[cmd::ScreenLinesMax] = ScreenLinesMax;
-  ed.commands[cmd::Unused137] = ScreenLines25;
+  ed.commands[cmd::ScreenLines25] = ScreenLines25;
 }
 
 }  // namespace tavlo

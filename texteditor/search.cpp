@@ -117,92 +117,127 @@ void ShowFound(Editor& ed, int length) {
   ed.screen.out = saved;
 }
 
-s16 SearchOnce(Editor& ed, int offset, bool continuing) {
-  SearchState& s = ed.search;
-  if (s.length <= 0) return 0;
-  FileRecord& f = ed.files.cur;
-  if (!FlushLine(ed)) return 0;
-  u16 line = f.lineNo, row = f.cursorRow;
-  FarPtr lineNode = f.curNode;
-  SavedPosition at = SavePosition(ed);
-  auto giveUp = [&] {
-    f.lineNo = line;
-    f.curNode = lineNode;
-    LoadLine(ed);
-    RestorePosition(ed, at);
-    f.cursorRow = row;
-  };
-  if (f.lineCount == 0) return 0;
-  u16 stop = s.back ? 1 : f.lineCount;
-  u16 start = line;
-  bool fromLineStart = false;
-  std::size_t startIndex = 0;
-  bool startSet = false;
-  if (s.local) {
-    if (!IsBlockHere(ed)) return ErrorBox(ed, "Block not marked");
-    const BlockState& b = ed.block;
-    stop = s.back ? b.beginLine : b.endLine;
-    if (continuing && !CursorInBlock(ed)) {
-      if (line < b.beginLine || line > b.endLine) return ErrorBox(ed, "Cursor not in block");
-      u16 next = static_cast<u16>(s.back ? line - 1 : line + 1);
-      int first, last;
-      BlockFillColumnsOnLine(ed, next, first, last);
-      GotoLineNo(ed, next);
-      SetColumn(ed, s.back ? last : first);
-      if (next < 1 || !CursorInBlock(ed)) {
-        giveUp();
-        return 0;
-      }
-      start = next;
-      // Backwards the character in the block's last column is searched too: a match may
-      // end there.
-      startIndex = cursorIndex(ed) + (s.back ? 1 : 0);
-      startSet = true;
-    } else if (CursorInBlock(ed) && !(s.global && !continuing)) {
-      start = line;
-    } else {
-      start = s.back ? b.endLine : b.beginLine;
-      fromLineStart = true;
-    }
-  } else if (s.global && !continuing) {
-    start = s.back ? f.lineCount : 1;
-    fromLineStart = true;
-  }
-  if (!s.inReplace) ShowMessage(ed, JoinStrings(ed, {"Searching for: ", s.text}));
-  if (!startSet && !fromLineStart && start == line) startIndex = cursorIndex(ed) + (s.back ? 0 : offset);
-  if (start > f.lineCount) {
-    // From the end-of-file row only a backward search finds anything: in the last line.
-    start = f.lineCount;
-    fromLineStart = true;
-    if (!s.back) stop = 0;
-  }
+namespace {
 
-  // Walk the stored lines from the start line; only the line of a match is loaded.
-  SetLineNo(ed, start);
+// Where the cursor was when a search step began: put back when the step finds nothing.
+struct SearchOrigin {
+  u16 line, row;
+  FarPtr node;
+  SavedPosition at;
+};
+
+SearchOrigin saveOrigin(Editor& ed) {
+  const FileRecord& f = ed.files.cur;
+  return {f.lineNo, f.cursorRow, f.curNode, SavePosition(ed)};
+}
+
+void returnToOrigin(Editor& ed, const SearchOrigin& o) {
+  FileRecord& f = ed.files.cur;
+  f.lineNo = o.line;
+  f.curNode = o.node;
+  LoadLine(ed);
+  RestorePosition(ed, o.at);
+  f.cursorRow = o.row;
+}
+
+// The lines a search step walks, from `start` to `stop` (0: none). In the start line the
+// search begins at startIndex (backwards: ends there) unless it runs from the line's start.
+struct SearchRange {
+  u16 start = 0, stop = 0;
+  std::size_t startIndex = 0;
+  bool fromLineStart = false;
+  bool startSet = false;  // startIndex is already the place to begin
+};
+
+// A local search walks the marked block; false when the step ends before it begins.
+bool rangeInBlock(Editor& ed, SearchRange& r, bool continuing, const SearchOrigin& origin) {
+  const SearchState& s = ed.search;
+  u16 line = origin.line;
+  if (!IsBlockHere(ed)) {
+    ErrorBox(ed, "Block not marked");
+    return false;
+  }
+  const BlockState& b = ed.block;
+  r.stop = s.back ? b.beginLine : b.endLine;
+  if (continuing && !CursorInBlock(ed)) {
+    if (line < b.beginLine || line > b.endLine) {
+      ErrorBox(ed, "Cursor not in block");
+      return false;
+    }
+    u16 next = static_cast<u16>(s.back ? line - 1 : line + 1);
+    int first, last;
+    BlockFillColumnsOnLine(ed, next, first, last);
+    GotoLineNo(ed, next);
+    SetColumn(ed, s.back ? last : first);
+    if (next < 1 || !CursorInBlock(ed)) {
+      returnToOrigin(ed, origin);
+      return false;
+    }
+    r.start = next;
+    // Backwards the character in the block's last column is searched too: a match may
+    // end there.
+    r.startIndex = cursorIndex(ed) + (s.back ? 1 : 0);
+    r.startSet = true;
+  } else if (CursorInBlock(ed) && !(s.global && !continuing)) {
+    r.start = line;
+  } else {
+    r.start = s.back ? b.endLine : b.beginLine;
+    r.fromLineStart = true;
+  }
+  return true;
+}
+
+// The lines to walk: from the cursor line to the file's end (backwards: its start), the
+// whole file for a new global search, the block for a local one.
+bool chooseRange(Editor& ed, SearchRange& r, bool continuing, const SearchOrigin& origin) {
+  const SearchState& s = ed.search;
+  const FileRecord& f = ed.files.cur;
+  r.stop = s.back ? 1 : f.lineCount;
+  r.start = origin.line;
+  if (s.local) return rangeInBlock(ed, r, continuing, origin);
+  if (s.global && !continuing) {
+    r.start = s.back ? f.lineCount : 1;
+    r.fromLineStart = true;
+  }
+  return true;
+}
+
+// The match a walk over the stored lines found: its line, node and index, or index −1.
+struct LineMatch {
+  FarPtr node = 0;
+  u16 line = 0;
+  long index = -1;
+  bool interrupted = false;  // the user broke off the walk
+};
+
+// Walks the stored lines from the start line; only the line of a match is loaded.
+LineMatch walkLines(Editor& ed, const SearchRange& r) {
+  const SearchState& s = ed.search;
+  FileRecord& f = ed.files.cur;
+  SetLineNo(ed, r.start);
+  LineMatch m;
   FarPtr node = f.curNode;
   u16 n = f.lineNo;
-  bool interrupted = false;
-  long found = -1;
-  u16 foundLine = 0;
   for (bool first = true;; first = false) {
-    if (!node || n < 1 || n > f.lineCount || stop == 0) break;
+    if (!node || n < 1 || n > f.lineCount || r.stop == 0) break;
     u16 length = nodeLength(ed, node) & 0x7FFF;
     const u8* text = length ? nodeText(ed, node) : nullptr;
     std::size_t from = 0, limit = length;
-    if (first && !fromLineStart) {
-      if (s.back) limit = std::min<std::size_t>(startIndex, length);
-      else from = startIndex;
+    if (first && !r.fromLineStart) {
+      if (s.back) limit = std::min<std::size_t>(r.startIndex, length);
+      else from = r.startIndex;
     }
-    if (text && from <= limit) found = matchOnLine(ed, text, length, from, limit, n);
-    if (found >= 0) {
-      foundLine = n;
+    if (text && from <= limit) m.index = matchOnLine(ed, text, length, from, limit, n);
+    if (m.index >= 0) {
+      m.line = n;
+      m.node = node;
       break;
     }
-    if (n == stop) break;
+    if (n == r.stop) break;
     if ((n & 0x3FF) == 0) {
       PollBreak(ed);
       if (ed.loop.BreakFlag) {
-        interrupted = true;
+        m.interrupted = true;
         break;
       }
     }
@@ -214,20 +249,27 @@ s16 SearchOnce(Editor& ed, int offset, bool continuing) {
       ++n;
     }
   }
-  if (found >= 0) {
-    f.lineNo = foundLine;
-    f.curNode = node;
-    LoadLine(ed);
-    u16 length = nodeLength(ed, node) & 0x7FFF;
-    int column = IndexToColumn(nodeText(ed, node), length, static_cast<u16>(found + 1), ed.set.TabsExpand, f.pTabWidth);
-    f.column = static_cast<u16>(column);
-    ShowColumnSpan(ed, s.length);
-    SetCursorRow(ed, row + (static_cast<int>(foundLine) - static_cast<int>(line)));
-    ed.windows.allRows = 1;
-    if (!s.inReplace) ShowFound(ed, s.length);
-    return 1;
-  }
-  giveUp();
+  return m;
+}
+
+// Puts the cursor on the match, the window's rows following the cursor row.
+void goToMatch(Editor& ed, const LineMatch& m, const SearchOrigin& origin) {
+  const SearchState& s = ed.search;
+  FileRecord& f = ed.files.cur;
+  f.lineNo = m.line;
+  f.curNode = m.node;
+  LoadLine(ed);
+  u16 length = nodeLength(ed, m.node) & 0x7FFF;
+  int column = IndexToColumn(nodeText(ed, m.node), length, static_cast<u16>(m.index + 1), ed.set.TabsExpand, f.pTabWidth);
+  f.column = static_cast<u16>(column);
+  ShowColumnSpan(ed, s.length);
+  SetCursorRow(ed, origin.row + (static_cast<int>(m.line) - static_cast<int>(origin.line)));
+  ed.windows.allRows = 1;
+  if (!s.inReplace) ShowFound(ed, s.length);
+}
+
+s16 reportNoMatch(Editor& ed, bool interrupted) {
+  const SearchState& s = ed.search;
   if (interrupted) {
     ed.loop.BreakFlag = 0;
     return ErrorBox(ed, "INTERRUPTED");
@@ -238,6 +280,34 @@ s16 SearchOnce(Editor& ed, int offset, bool continuing) {
     if (ed.set.Beep) SoundBeep(ed);
   }
   return 0;
+}
+
+}  // namespace
+
+s16 SearchOnce(Editor& ed, int offset, bool continuing) {
+  SearchState& s = ed.search;
+  if (s.length <= 0) return 0;
+  FileRecord& f = ed.files.cur;
+  if (!FlushLine(ed)) return 0;
+  SearchOrigin origin = saveOrigin(ed);
+  if (f.lineCount == 0) return 0;
+  SearchRange r;
+  if (!chooseRange(ed, r, continuing, origin)) return 0;
+  if (!s.inReplace) ShowMessage(ed, JoinStrings(ed, {"Searching for: ", s.text}));
+  if (!r.startSet && !r.fromLineStart && r.start == origin.line) r.startIndex = cursorIndex(ed) + (s.back ? 0 : offset);
+  if (r.start > f.lineCount) {
+    // From the end-of-file row only a backward search finds anything: in the last line.
+    r.start = f.lineCount;
+    r.fromLineStart = true;
+    if (!s.back) r.stop = 0;
+  }
+  LineMatch m = walkLines(ed, r);
+  if (m.index >= 0) {
+    goToMatch(ed, m, origin);
+    return 1;
+  }
+  returnToOrigin(ed, origin);
+  return reportNoMatch(ed, m.interrupted);
 }
 
 namespace {
