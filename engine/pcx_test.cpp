@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A hand-made PCX file: header sizes as given, then the encoded bytes as given.
 std::vector<std::uint8_t> rawpcx(int xmax, int ymax, int bytesperline, const std::vector<std::uint8_t>& body,
                                  bool palette = true) {
-  std::vector<std::uint8_t> f(128, 0);
+  std::vector<std::uint8_t> f;
+  f.reserve(128 + body.size() + 769);
+  f.resize(128, 0);
   f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 8, f[65] = 1;
   f[8] = static_cast<std::uint8_t>(xmax), f[9] = static_cast<std::uint8_t>(xmax >> 8);
   f[10] = static_cast<std::uint8_t>(ymax), f[11] = static_cast<std::uint8_t>(ymax >> 8);
