@@ -24,6 +24,12 @@ using dosfile::le32;
 constexpr std::uint64_t largest_file = 64u << 20;
 constexpr std::uint64_t most_pixels = 64u << 20;
 
+// More pixels than a picture may have: refused before anything of that size is made, by us
+// or by the library's reader.
+bool too_many_pixels(long w, long h) {
+  return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > most_pixels;
+}
+
 checkedpicture refused(int error) {
   checkedpicture c;
   c.error = error;
@@ -137,7 +143,7 @@ checkedpicture check_bmp(const bytes& file) {
   if (compression == 1 && !bottomup) return refused(picture_damaged);
   h = h < 0 ? -h : h;
   if (w <= 0 || h <= 0) return refused(picture_damaged);
-  if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > most_pixels) return refused(ENOMEM);
+  if (too_many_pixels(w, h)) return refused(ENOMEM);
   // The palette lies between the header and the pixels; a count of 0 means all of them.
   std::size_t palette_at = 14 + header;
   if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
@@ -177,6 +183,7 @@ checkedpicture check_pcx(const bytes& file) {
   long h = static_cast<long>(le16(&file[10])) - le16(&file[6]) + 1;
   long perline = le16(&file[66]);
   if (w <= 0 || h <= 0 || perline < w) return refused(picture_damaged);
+  if (too_many_pixels(perline, h)) return refused(ENOMEM);
   // A 256-colour PCX ends in a marker byte and its palette; the runs come before them.
   if (file.size() < 128 + 769 || file[file.size() - 769] != 12) return refused(picture_damaged);
   std::size_t at = 128, end = file.size() - 769;
@@ -213,6 +220,7 @@ checkedpicture check_tga(const bytes& file) {
   if (maptype != 1 || depth != 8 || (entrybits != 24 && entrybits != 32) || (descriptor & 0xD0) != 0)
     return refused(picture_unsupported);
   if (first + length > 256 || length == 0 || w <= 0 || h <= 0) return refused(picture_damaged);
+  if (too_many_pixels(w, h)) return refused(ENOMEM);
   std::size_t entry = static_cast<std::size_t>(entrybits / 8);
   std::size_t map_at = 18 + static_cast<std::size_t>(idlength), pixels_at = map_at + entry * length;
   std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -285,6 +293,7 @@ checkedpicture check_lbm(const bytes& file) {
   if (planes > 8) return refused(picture_more_colours);
   if (compression > 1 || masking == 1 || planes == 0 || (!planar && planes != 8)) return refused(picture_unsupported);
   if (w <= 0 || h <= 0) return refused(picture_damaged);
+  if (too_many_pixels(w, h)) return refused(ENOMEM);
   std::uint64_t row = planar ? static_cast<std::uint64_t>((w + 15) / 16 * 2) * planes
                              : static_cast<std::uint64_t>(w + (w & 1));
   std::uint64_t want = row * static_cast<std::uint64_t>(h), got = 0;

@@ -272,6 +272,11 @@ void PrintTo(const headercase& c, std::ostream* os) { *os << c.title; }
 
 std::vector<headercase> headers() {
   auto cut = [](std::vector<std::uint8_t> f, std::size_t n) { return f.resize(n), f; };
+  // A picture whose size fields (the bytes at `at`) are set to 0xFF: near 65535 x 65535 pixels.
+  auto huge = [](std::vector<std::uint8_t> f, std::initializer_list<std::size_t> at) {
+    for (std::size_t i : at) f[i] = 0xFF;
+    return f;
+  };
   return {
       {"PlainBmpTaken", kwsp::check_bmp, bmp_header(40, 8, 0), 0},
       {"Rle4Bmp", kwsp::check_bmp, bmp_header(40, 4, 2), kwsp::picture_unsupported},
@@ -289,6 +294,9 @@ std::vector<headercase> headers() {
       {"GreyTga", kwsp::check_tga, tga_header(3, 8, 0), kwsp::picture_unsupported},
       {"TgaWithSixteenBitColours", kwsp::check_tga, tga_header(1, 8, 1, 16), kwsp::picture_unsupported},
       {"TgaPixelsCutShort", kwsp::check_tga, cut(tga_header(1, 8), 18 + 12 + 7), kwsp::picture_damaged},
+      {"HugePcx", kwsp::check_pcx, huge(pcx_header(8, 1), {9, 10, 11, 66, 67}), ENOMEM},
+      {"HugeRleTga", kwsp::check_tga, huge(tga_header(9, 8), {12, 13, 14, 15}), ENOMEM},
+      {"HugeLbm", kwsp::check_lbm, huge(lbm(8, 8), {20, 21, 22, 23}), ENOMEM},
       {"LbmTaken", kwsp::check_lbm, lbm(8, 8), 0},
       {"TwentyFourPlaneLbm", kwsp::check_lbm, lbm(24, 8), kwsp::picture_more_colours},
       {"LbmBodyCutShort", kwsp::check_lbm, lbm(8, 7), kwsp::picture_damaged},
