@@ -1,5 +1,6 @@
 // Little-endian fields of DOS data files, read and written byte by byte (never by casting
-// a buffer to a struct: the host's padding and alignment are not the file's).
+// a buffer to a struct: the host's padding and alignment are not the file's); be16/be32
+// for the formats that store theirs big-endian.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,13 @@ inline std::uint16_t le16(const std::uint8_t* p) {
 inline std::uint32_t le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline std::uint16_t be16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
 inline void put16(std::uint8_t* p, std::uint16_t v) {
   p[0] = static_cast<std::uint8_t>(v);

@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "dosfile/lebytes.h"
+
 namespace kwsp {
 
 namespace {
@@ -26,8 +28,7 @@ struct cursor {
   std::size_t left() const { return length - at; }
   bool u32(std::uint32_t& v) {
     if (left() < 4) return false;
-    const std::uint8_t* p = bytes + at;
-    v = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    v = dosfile::be32(bytes + at);
     at += 4;
     return true;
   }
@@ -57,7 +58,7 @@ int bytes_per_pixel(int depth) {
 
 bool bitmap_whole(const std::uint8_t* p, std::size_t size) {
   if (size < 6) return false;
-  int depth = std::int16_t(p[0] << 8 | p[1]), w = p[2] << 8 | p[3], h = p[4] << 8 | p[5];
+  int depth = std::int16_t(dosfile::be16(p)), w = dosfile::be16(p + 2), h = dosfile::be16(p + 4);
   int bpp = bytes_per_pixel(depth);
   return bpp > 0 && w > 0 && h > 0 && 6 + std::size_t(w) * std::size_t(h) * std::size_t(bpp) <= size;
 }

@@ -19,6 +19,8 @@ namespace {
 using bytes = std::vector<std::uint8_t>;
 using dosfile::le16;
 using dosfile::le32;
+using dosfile::be16;
+using dosfile::be32;
 
 // The largest picture file read, and the most pixels a picture may have.
 constexpr std::uint64_t largest_file = 64u << 20;
@@ -37,11 +39,6 @@ checkedpicture refused(int error) {
 }
 
 std::int32_t s32(const std::uint8_t* p) { return static_cast<std::int32_t>(le32(p)); }
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
-std::uint32_t be32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 // --- BMP -------------------------------------------------------------------------------
 
