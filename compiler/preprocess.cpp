@@ -198,7 +198,8 @@ std::size_t droppedscript(const preprocessor& pp) {
   auto definition = std::begin(pp.definitions);
   for (std::size_t i = 0; i < pp.mark;) {
     if (definition != std::end(pp.definitions) && i >= definition->first) {
-      i = definition++->second;
+      // A comment skipped above may already have gone past the definition's end.
+      i = std::max(i, definition++->second);
     } else if (text[i] == '/' && pp.at(i + 1) == '/') {
       while (i < pp.mark && text[i] != '\n') ++i;
     } else if (text[i] == '/' && pp.at(i + 1) == '*') {

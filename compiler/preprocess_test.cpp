@@ -162,6 +162,7 @@ TEST(Preprocessor, WarnsOfAScriptPassedOverByALaterDefinition) {
       {"the keyword in a comment", "// EFFECT one\n/* EFFECT { } */\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
       {"the keyword in a body", "#define E @EFFECT@\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
       {"a longer word", "EFFECTS\n#define TEN @10@\nEFFECT { A = TEN; }", ""},
+      {"a definition inside a comment", "/* #define TEN @10@ EFFECT */\n#define N @1@\nEFFECT { A = 10; }", ""},
   };
   const auto alone = kcctest::compileeffects("EFFECT { A = 10; }");
   for (const auto& r : rows) {
