@@ -174,7 +174,7 @@ u8 ClosePrinter(Editor& ed, Printer& p) {
       std::size_t done = 0;
       int e = DosWrite(ed, fd, reinterpret_cast<const u8*>(p.out.data()), p.out.size(), done);
       if (e == 0 && done == p.out.size()) return 1;
-      bool full = e == 0 || e == ENOSPC || e == EDQUOT || e == EFBIG;
+      bool full = e == 0 || DiskFull(e);
       ErrorBoxNaming(ed, full ? std::string("Disk full.") : std::string("Write error. (") + std::strerror(e) + ")",
                      p.fileName);
       return 0;

@@ -34,9 +34,9 @@ u8 failWith(Editor& ed, const char* message, int error) {
   return 0;
 }
 
-bool diskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
 }  // namespace
+
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 bool LineRange(Editor& ed, u8 mode, u16& first, u16& last) {
   const FileRecord& f = ed.files.cur;
@@ -76,7 +76,7 @@ u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
     if (!ok || buf.empty()) return;
     std::size_t done = 0;
     int e = DosWrite(ed, handle, buf.data(), buf.size(), done);
-    if (e) ok = diskFull(e) ? failWith(ed, "Disk full.", 0) : failWith(ed, "Write error.", e);
+    if (e) ok = DiskFull(e) ? failWith(ed, "Disk full.", 0) : failWith(ed, "Write error.", e);
     else if (done < buf.size()) ok = failWith(ed, "Disk full.", 0);
     buf.clear();
   };

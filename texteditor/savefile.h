@@ -15,6 +15,8 @@ bool LineRange(Editor& ed, u8 mode, u16& first, u16& last);
 // Writes the file's lines (mode 0) or the marked block (mode 1) to an open handle; 0 and
 // an error box on failure.
 u8 WriteLinesTo(Editor& ed, int handle, u8 mode);
+// A write's error that means the disk (or the file's room on it) is full.
+bool DiskFull(int error);
 // Writes name anew through a temporary file beside it that then takes its place: the old
 // file keeps its text until the new one is whole on the disk, and its permissions pass to
 // the new one. With backup set the old text is kept under the backup name too. 1 on
