@@ -582,6 +582,8 @@ BITMAP* load_picture_file(const std::string& path, RGB* pal) {
   return load_bitmap(path.c_str(), pal);
 }
 
+bool is_library_type(const std::string& path) { return library_type(path) != nullptr; }
+
 int save_picture_file(const std::string& path, BITMAP* bmp, const RGB* pal) {
   if (const librarytype* t = library_type(path)) return t->save(path.c_str(), bmp, pal);
   return save_bitmap(path.c_str(), bmp, pal);

@@ -59,8 +59,9 @@ std::string save_failure_text(int error, const std::string& path) {
   return std::strerror(error);
 }
 
-void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver) {
-  if (ui.alert(path, "has been modified", "Save it?", "Yes", "No", key_enter, key_esc) != 1) return;
+void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver,
+               bool asked) {
+  if (!asked && ui.alert(path, "has been modified", "Save it?", "Yes", "No", key_enter, key_esc) != 1) return;
   overwrite_ok = false;
   for (;;) {
     int result = saver(path);
