@@ -54,7 +54,8 @@ int from_steps(const DIALOG* d, int steps) {
 
 int scaled_callback(void* dp3, int steps) {
   scaledslider* s = static_cast<scaledslider*>(dp3);
-  s->d->d2 = from_steps(s->d, steps);
+  // Allegro's arithmetic can overshoot its range by a few steps at the far end.
+  s->d->d2 = from_steps(s->d, std::clamp(steps, 0, slider_steps));
   return s->callback ? s->callback(s->d->dp3, s->d->d2) : D_O_K;
 }
 

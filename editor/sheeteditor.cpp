@@ -498,7 +498,7 @@ int close_watch_proc(int msg, DIALOG*, int) {
   // While the question is open the close button is Esc again: it goes on editing.
   taking_close = false;
   int choice = alert3(shown_text(shortened(title_name, alert_line_width)).c_str(), "has been modified", "Save it before closing?",
-                      "&Save", "&Discard", "&Go on editing", 's', 'd', 27);
+                      "&Save", "&Discard", "&Go on editing", 's', 'd', 'g');
   taking_close = true;
   if (choice == 1) sheet.said_save = true;
   return choice == 1 || choice == 2 ? D_CLOSE : D_REDRAW;
