@@ -267,6 +267,11 @@ TEST_F(Window, ALongNameInADeepDirectoryCanBeTyped) {
   ASSERT_TRUE(x.wait_pixel(probe_x, probe_y, desktop, true)) << fixtures::readtext(top.file("kwsp.log"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(same_colour(x.pixel(probe_x, probe_y), colour(editor_colour)));
+  // The name, shortened in its middle, ends clear of the "MODIFIED" indicator, which
+  // would otherwise hide its end.
+  EXPECT_TRUE(x.shot(shots + "/longname.png"));
+  auto gap = colour_counts(x.pixels(521, 32, 7, 10), {editor_colour});
+  EXPECT_EQ(gap[editor_colour], 7 * 10) << "the name runs under the indicator";
   key("Escape");
   key("Escape");
   EXPECT_EQ(program.finish(15000), 0);
