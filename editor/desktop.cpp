@@ -46,14 +46,17 @@ MENU file_menu[] = {{(char*)"New", nullptr, new_menu, 0, nullptr},
                     {nullptr, nullptr, nullptr, 0, nullptr}};
 // The lines of a box are shown as given (a '&' in a file name stays one); the buttons keep
 // their hot-key marks.
+// A line too long for the screen (a deep path) loses its middle, not its ends.
+std::string box_line(const std::string& line) { return shown_text(shortened(line, alert_line_width)); }
+
 int alert_box(const std::string& a, const std::string& b, const std::string& c, const char* b1, const char* b2,
               int c1, int c2) {
-  return alert(shown_text(a).c_str(), shown_text(b).c_str(), shown_text(c).c_str(), b1, b2, c1, c2);
+  return alert(box_line(a).c_str(), box_line(b).c_str(), box_line(c).c_str(), b1, b2, c1, c2);
 }
 
 int alert3_box(const std::string& a, const std::string& b, const std::string& c, const char* b1, const char* b2,
                const char* b3, int c1, int c2, int c3) {
-  return alert3(shown_text(a).c_str(), shown_text(b).c_str(), shown_text(c).c_str(), b1, b2, b3, c1, c2, c3);
+  return alert3(box_line(a).c_str(), box_line(b).c_str(), box_line(c).c_str(), b1, b2, b3, c1, c2, c3);
 }
 
 bool select_file(const std::string& title, std::string& path, const std::string& extensions) {
@@ -85,17 +88,27 @@ void open_picture(const std::string& path) {
     load_alert(path, errno, true);
     return;
   }
-  // A picture of the library's types is shown and saved in its own palette; the game's
-  // kinds leave `pal` as the editor's.
+  // A picture of the library's types is shown and saved in its own palette, as one
+  // picture; the game's kinds leave `pal` as the editor's and are cut into cells.
+  sheetopening how;
+  if (is_library_type(path)) how.whole_picture = true, how.game_palette = editor_palette;
   set_palette(pal);
-  bool changed = sheet_editor(picture, file_name(path).c_str());
-  // The questions that follow are drawn in the editor's own colours.
+  bool changed = sheet_editor(picture, file_name(path).c_str(), how);
+  // The questions that follow are drawn in the editor's own colours, the pointer too.
   set_palette(editor_palette);
+  if (how.game_palette) {
+    scare_mouse();
+    set_mouse_sprite(nullptr);
+    unscare_mouse();
+  }
   if (changed) {
-    save_loop(allegro_prompts, path, [picture, &pal](const std::string& now) {
-      if (!has_file_type(now)) return no_file_type;
-      return save_picture_file(now, picture, pal);
-    });
+    save_loop(
+        allegro_prompts, path,
+        [picture, &pal](const std::string& now) {
+          if (!has_file_type(now)) return no_file_type;
+          return save_picture_file(now, picture, pal);
+        },
+        sheet_closed_with_save());
   }
   destroy_bitmap(picture);
 }
@@ -138,9 +151,11 @@ void on_child_exit(int) { reap_players(); }
 void set_gui_colours() { gui_fg_color = 1, gui_mg_color = 15, gui_bg_color = 31; }
 
 // The window's close button is Esc wherever the user is: it leaves an editor, a box or the
-// file selector, and on the desktop it ends the program. Called from the library's own
-// thread, as its keyboard input is.
-void close_button() { simulate_keypress((KEY_ESC << 8) | 27); }
+// file selector, and on the desktop it ends the program; only the sheet editor asks first
+// about an unsaved change. Called from the library's own thread, as its keyboard input is.
+void close_button() {
+  if (!sheet_editor_takes_close()) simulate_keypress((KEY_ESC << 8) | 27);
+}
 
 // Why allegro_init found no display, for the line that follows the mouse message.
 std::string display_failure() {

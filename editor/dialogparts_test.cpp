@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editor/testing/headlessallegro.h"
 
 namespace {
@@ -22,6 +24,42 @@ TEST(ShownText, AllegroShowsItAsTheNameItself) {
   ASSERT_TRUE(kwsptest::headless_allegro());
   EXPECT_EQ(gui_strlen(kwsp::shown_text("R&D.CHR").c_str()), text_length(font, "R&D.CHR"));
 }
+
+struct shortcase {
+  const char* title;
+  std::string text;
+  int pixels;
+  const char* starts;  // what it keeps of the beginning and the end
+  const char* ends;
+};
+void PrintTo(const shortcase& c, std::ostream* os) { *os << c.title; }
+
+class Shortened : public ::testing::TestWithParam<shortcase> {};
+
+// A text too long keeps its two ends, fits the width and says where it was cut.
+TEST_P(Shortened, KeepsBothEndsWithinTheWidth) {
+  ASSERT_TRUE(kwsptest::headless_allegro());
+  const shortcase& c = GetParam();
+  std::string shown = kwsp::shortened(c.text, c.pixels);
+  EXPECT_LE(text_length(font, shown.c_str()), c.pixels) << shown;
+  EXPECT_EQ(shown.rfind(c.starts, 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - std::string(c.ends).size()), c.ends) << shown;
+  if (text_length(font, c.text.c_str()) <= c.pixels) {
+    EXPECT_EQ(shown, c.text);
+  } else {
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_GE(text_length(font, shown.c_str()), c.pixels - 16) << "more cut than needed: " << shown;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Shortened,
+    ::testing::Values(shortcase{"ShortNameUnchanged", "HERO.CHR", 488, "HERO.CHR", "HERO.CHR"},
+                      shortcase{"LongTitleKeepsItsExtension", std::string(60, 'H') + ".CHR", 488, "HHHH", "HHH.CHR"},
+                      shortcase{"DeepPathKeepsRootAndFileName",
+                                "/work/" + std::string(120, 'd') + "/directory_of_the_game/NOSUCH.MAP", 600, "/work/",
+                                "/directory_of_the_game/NOSUCH.MAP"}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 struct slidercase {
   const char* title;
@@ -56,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     EditorRanges, Slider,
     ::testing::Values(slidercase{"HiddenOfAPortrait", 353, 12, 0, 0}, slidercase{"OneRowOfSpeech", 12, 353, 0, 0},
                       slidercase{"MapOfTwentyOneColumns", 322, 12, 1, 0},
-                      slidercase{"SampleTownRows", 12, 202, 18, 18}),
+                      slidercase{"SampleTownRows", 12, 202, 18, 18},
+                      slidercase{"FortyThousandColumns", 322, 12, 39980, 0},
+                      slidercase{"FortyThousandRowsAtTheTop", 12, 202, 39988, 39988}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // A slider that cannot move shows its handle where a vertical one starts, at the top, as a

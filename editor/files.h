@@ -29,6 +29,9 @@ inline constexpr int picture_damaged = EBADMSG;             // its header does n
 inline constexpr int picture_unsupported = EPROTONOSUPPORT;  // compressed or laid out unreadably
 inline constexpr int picture_more_colours = EDOM;           // more than 256 colours
 inline constexpr int no_writer = ENOTSUP;                   // the type has no writer
+inline constexpr int picture_too_large = E2BIG;             // more pixels than KWSP loads
+// A map or tile set shorter than its own sizes say: told as a damaged picture is.
+inline constexpr int file_damaged = picture_damaged;
 
 // The one permission to replace an existing file; set only inside a save loop.
 extern bool overwrite_ok;

@@ -94,6 +94,25 @@ TEST_F(Window, EditsASpriteSheetAndSavesIt) {
   expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), expected);
 }
 
+// A sheet of 22 frames, not whole rows of five, keeps frames 20 and 21 (the special poses)
+// through an edit: the last row is shown partly filled and saved padded to the row.
+TEST_F(Window, ASheetOfTwentyTwoFramesKeepsItsLastFramesWhenSaved) {
+  fixtures::gamedir dir("kwsppartrow");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR")).substr(0, 22 * 512);
+  dir.write("POSES.CHR", before);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "POSES.CHR");
+  click(459 + 9 * 4 + 5, 96 + 9 * 6 + 5);
+  click(36 + 3 * 11 + 6, 48 + 5 * 11 + 6);
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string expected = before + std::string(3 * 512, '\xff');
+  expected[5 * 16 + 3] = 100;
+  expect_bytes(fixtures::readtext(dir.file("POSES.CHR")), expected);
+}
+
 TEST_F(Window, ShowsTheSampleTownInTheMapViewer) {
   fixtures::gamedir dir("kwspmap");
   copy_game(dir);

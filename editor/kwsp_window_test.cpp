@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <ostream>
 
 #include "dosfile/gamepath.h"
+#include "editor/files.h"
+#include "editor/librarytypes.h"
 #include "editor/testing/headlessallegro.h"
 #include "editor/testing/windowtest.h"
 #include "fixtures/mapfile.h"
@@ -264,6 +267,11 @@ TEST_F(Window, ALongNameInADeepDirectoryCanBeTyped) {
   ASSERT_TRUE(x.wait_pixel(probe_x, probe_y, desktop, true)) << fixtures::readtext(top.file("kwsp.log"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(same_colour(x.pixel(probe_x, probe_y), colour(editor_colour)));
+  // The name, shortened in its middle, ends clear of the "MODIFIED" indicator, which
+  // would otherwise hide its end.
+  EXPECT_TRUE(x.shot(shots + "/longname.png"));
+  auto gap = colour_counts(x.pixels(521, 32, 7, 10), {editor_colour});
+  EXPECT_EQ(gap[editor_colour], 7 * 10) << "the name runs under the indicator";
   key("Escape");
   key("Escape");
   EXPECT_EQ(program.finish(15000), 0);
@@ -388,6 +396,274 @@ TEST_F(Window, ButtonsOfTheMapViewerComeBackUp) {
     click(bx + 30, 469);
     EXPECT_EQ(x.pixels(bx, 464, 64, 12), up) << "the button at " << bx << " stays pressed";
   }
+  key("Escape");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of another program made by the editor's own BMP writer: `w` x `h` pixels of
+// colour 1, in the game's palette or in `colours` (8-bit red, green, blue, the rest black).
+void write_bmp(const std::string& path, int w, int h, const std::vector<std::uint8_t>& colours = {}) {
+  ASSERT_TRUE(kwsptest::headless_allegro());
+  kwsptest::bitmap b(w, h, 1);
+  PALETTE pal;
+  std::vector<std::uint8_t> game = fixtures::gamepalette();
+  for (int i = 0; i < 256; ++i) {
+    std::size_t at = 3 * static_cast<std::size_t>(i);
+    if (!colours.empty())
+      pal[i] = at + 2 < colours.size() ? kwsp::exact_colour(colours[at], colours[at + 1], colours[at + 2])
+                                       : kwsp::exact_colour(0, 0, 0);
+    else
+      pal[i] = RGB{game[at], game[at + 1], game[at + 2], 0};
+  }
+  kwsp::overwrite_ok = false;
+  ASSERT_EQ(kwsp::save_library_bmp(path.c_str(), b, pal), 0);
+}
+
+// The pixels of a picture of another program, row by row, and its width.
+std::vector<int> picture_pixels(const std::string& path, int& w) {
+  PALETTE pal;
+  kwsptest::bitmap b(kwsp::load_picture_file(path, pal));
+  std::vector<int> out;
+  w = b.b ? b->w : 0;
+  for (int y = 0; b.b && y < b->h; ++y)
+    for (int x = 0; x < b->w; ++x) out.push_back(getpixel(b, x, y));
+  return out;
+}
+
+struct otherpicture {
+  const char* title;
+  int w, h;
+  bool slide_right;  // the horizontal slider to its far end first
+  int px, py;        // the picture's pixel drawn
+  int zoom;          // as the canvas shows it
+};
+void PrintTo(const otherpicture& c, std::ostream* os) { *os << c.title; }
+
+class OtherProgramsPicture : public WindowWith<otherpicture> {};
+
+// A pixel that the game kinds' width rules would put under a grid line, or past the canvas,
+// is drawn by one click (after the slider where the picture is wider than the canvas), and
+// that pixel alone changes in the file.
+TEST_P(OtherProgramsPicture, ShowsEveryPixelToTheTools) {
+  const otherpicture& c = GetParam();
+  fixtures::gamedir dir("kwspother");
+  copy_game(dir);
+  write_bmp(dir.file("OTHER.BMP"), c.w, c.h);
+  int w = 0;
+  std::vector<int> before = picture_pixels(dir.file("OTHER.BMP"), w);
+  ASSERT_EQ(w, c.w);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "OTHER.BMP");
+  int vx = 0;
+  if (c.slide_right) {
+    click(387, 407);
+    vx = c.w - 352;
+  }
+  EXPECT_TRUE(x.shot(shots + "/otherpicture.png"));
+  click(37 + (c.px - vx) * c.zoom + c.zoom / 2, 49 + c.py * c.zoom + c.zoom / 2);
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::vector<int> after = picture_pixels(dir.file("OTHER.BMP"), w);
+  ASSERT_EQ(after.size(), before.size());
+  std::vector<int> expected = before;
+  expected[static_cast<std::size_t>(c.py) * c.w + c.px] = 0;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i], expected[i]) << "pixel " << i % c.w << "," << i / c.w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kwsp, OtherProgramsPicture,
+    ::testing::Values(otherpicture{"ThirtyThreeSquareOnASmallGlyphsGridLine", 33, 33, false, 8, 9, 10},
+                      otherpicture{"FortyOneByTwentyOnALargeGlyphsGridLine", 41, 20, false, 10, 17, 8},
+                      otherpicture{"FourHundredWideAtItsLastColumn", 400, 300, true, 399, 10, 1}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+// How many of the pixels are near black and near white.
+std::pair<int, int> black_and_white(const std::vector<long>& pixels) {
+  int black = 0, white = 0;
+  for (long p : pixels) {
+    black += same_colour(p, 0x000000);
+    white += same_colour(p, 0xFFFFFF);
+  }
+  return {black, white};
+}
+
+// A two-colour picture: the editor's title, buttons, icons and palette marks are drawn in
+// whichever of its two colours lies nearer their own, so that they can be read.
+TEST_F(Window, AnEditorInATwoColourPaletteCanBeRead) {
+  fixtures::gamedir dir("kwspbilevel");
+  copy_game(dir);
+  write_bmp(dir.file("BW.BMP"), 24, 24, {0, 0, 0, 255, 255, 255});
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_by_name("BW.BMP");
+  ASSERT_TRUE(x.wait_pixel(320, 440, colour(desktop_colour), true)) << log_of(dir);
+  ASSERT_TRUE(x.xdotool({"mousemove", "300", "470"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_TRUE(x.shot(shots + "/bilevel.png"));
+  struct part {
+    const char* name;
+    int x, y, w, h;
+  } parts[] = {{"title", 36, 32, 60, 12}, {"ACCEPT", 472, 432, 64, 12}, {"CANCEL", 540, 432, 64, 12},
+               {"GRID", 556, 48, 48, 12}, {"freehand icon", 403, 64, 16, 16}, {"menu bar", 0, 0, 160, 12}};
+  for (const part& p : parts) {
+    auto [black, white] = black_and_white(x.pixels(p.x, p.y, p.w, p.h));
+    EXPECT_GT(black, 4) << p.name;
+    EXPECT_GT(white, 4) << p.name;
+  }
+  key("Escape");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+// A sprite sheet with its first frame shifted up once (operation 4): row y holds row y + 1,
+// the top row at the bottom.
+std::string first_frame_shifted_up(const std::string& sheet) {
+  std::string shifted = sheet;
+  for (int y = 0; y < 32; ++y) shifted.replace(y * 16, 16, sheet.substr(((y + 1) % 32) * 16, 16));
+  return shifted;
+}
+
+struct closecase {
+  const char* title;
+  const char* answer;  // the key that answers the close button's question
+  bool saved;
+  bool still_editing;
+};
+void PrintTo(const closecase& c, std::ostream* os) { *os << c.title; }
+
+class CloseButtonWithAnEdit : public WindowWith<closecase> {};
+
+// With a change unsaved the close button asks; what is answered is done, and the file
+// changes only when the answer is to save.
+TEST_P(CloseButtonWithAnEdit, AsksWhetherToSave) {
+  const closecase& c = GetParam();
+  fixtures::gamedir dir("kwspcloseedit");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  click(411, 192 + 4 * 16 + 8);  // shift the first frame up
+  ASSERT_TRUE(x.close_window("kwsp"));
+  bool asked = x.wait_pixel(320, 240, colour(box_colour), false, 5);
+  EXPECT_TRUE(x.shot(shots + "/closequestion.png"));
+  ASSERT_TRUE(asked) << "no question";
+  key(c.answer);
+  if (c.saved) key("Return");  // "Ok to overwrite existing"
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  bool editing = same_colour(x.pixel(probe_x, probe_y), colour(editor_colour));
+  EXPECT_EQ(editing, c.still_editing);
+  if (editing) key("Escape");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  std::string now = fixtures::readtext(dir.file("HERO.CHR"));
+  if (c.saved)
+    expect_bytes(now, first_frame_shifted_up(before));
+  else
+    EXPECT_EQ(now, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kwsp, CloseButtonWithAnEdit,
+                         ::testing::Values(closecase{"SaveWritesTheEdit", "s", true, false},
+                                           closecase{"DiscardThrowsItAway", "d", false, false},
+                                           closecase{"GoOnEditingKeepsTheEditor", "g", false, true}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+// A click on a cell operation runs it once; keys pressed after it, the pointer still on
+// the icon, do nothing more.
+TEST_F(Window, KeysAfterAClickOnAnOperationDoNotRunItAgain) {
+  fixtures::gamedir dir("kwspnorepeat");
+  copy_game(dir);
+  std::string before = fixtures::readtext(dir.file("HERO.CHR"));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_sheet(dir, "HERO.CHR");
+  click(411, 192 + 4 * 16 + 8);  // shift up
+  for (const char* k : {"Return", "Return", "space"}) key(k);
+  accept_save_and_leave();
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+  expect_bytes(fixtures::readtext(dir.file("HERO.CHR")), first_frame_shifted_up(before));
+}
+
+// A map of `w` x `h` whose cells are tile 1 but for tile 2 where `marked` says.
+fixtures::mapspec marked_map(std::uint16_t w, std::uint16_t h, const std::function<bool(int, int)>& marked) {
+  fixtures::mapspec m = edge_map(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (marked(x, y)) m.layer0[static_cast<std::size_t>(y) * w + x] = 2;
+  return m;
+}
+
+struct widemap {
+  const char* title;
+  std::uint16_t w, h;
+  int click_x, click_y;  // on the slider: its far end
+  std::function<bool(int, int)> marked;
+};
+void PrintTo(const widemap& c, std::ostream* os) { *os << c.title; }
+
+class MapSliders : public WindowWith<widemap> {};
+
+// The tiles at the view's four corners, as 16 x 16 squares.
+std::vector<long> view_corners(const kwsptest::xsession& x) {
+  std::vector<long> out;
+  for (auto [cx, cy] : {std::pair{5, 29}, std::pair{5 + 19 * 16, 29}, std::pair{5, 29 + 11 * 16},
+                        std::pair{5 + 19 * 16, 29 + 11 * 16}}) {
+    std::vector<long> square = x.pixels(cx, cy, 16, 16);
+    out.insert(out.end(), square.begin(), square.end());
+  }
+  return out;
+}
+
+// Far past 32768 columns or rows, the slider's far end shows the map's last view (20
+// columns, 12 rows), marked with tile 2 like its first view.
+TEST_P(MapSliders, ReachTheLastViewOfAWideMap) {
+  const widemap& c = GetParam();
+  fixtures::gamedir dir("kwspwidemap");
+  copy_game(dir);
+  dir.write("WIDE.MAP", fixtures::mapfile(marked_map(c.w, c.h, c.marked)));
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_by_name("WIDE.MAP");
+  ASSERT_TRUE(x.wait_pixel(probe_x, probe_y, colour(desktop_colour), true, 30)) << log_of(dir);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::vector<long> start = view_corners(x);
+  click(c.click_x, c.click_y);
+  EXPECT_TRUE(x.shot(shots + "/widemap" + std::to_string(c.w) + ".png"));
+  EXPECT_EQ(view_corners(x), start) << "not the last view" << log_of(dir);
+  key("Escape");
+  key("Escape");
+  EXPECT_EQ(program.finish(15000), 0) << log_of(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kwsp, MapSliders,
+    ::testing::Values(widemap{"FortyThousandColumnsToColumn39980", 40000, 12, 324, 237,
+                              [](int x, int) { return x < 20 || x >= 39980; }},
+                      widemap{"FortyThousandRowsBackToRowZero", 20, 40000, 333, 30,
+                              [](int, int y) { return y < 12; }}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+// A tile set that is a named pipe would be waited on for ever: its box comes at once.
+TEST_F(Window, TheMapViewerRefusesATileSetThatIsAPipe) {
+  fixtures::gamedir dir("kwsptilepipe");
+  copy_game(dir);
+  fixtures::mapspec m = edge_map(4, 4);
+  m.kspname = "PIPE.KSP";
+  dir.write("PIPED.MAP", fixtures::mapfile(m));
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.KSP").c_str(), 0600), 0);
+  kwsptest::child program(start(dir));
+  wait_for_desktop();
+  open_to_box(dir, "PIPED.MAP", 5);
+  EXPECT_TRUE(x.shot(shots + "/tilesetpipe.png"));
+  key("Return");
   key("Escape");
   key("Escape");
   EXPECT_EQ(program.finish(15000), 0) << log_of(dir);

@@ -140,7 +140,7 @@ checkedpicture check_bmp(const bytes& file) {
   if (compression == 1 && !bottomup) return refused(picture_damaged);
   h = h < 0 ? -h : h;
   if (w <= 0 || h <= 0) return refused(picture_damaged);
-  if (too_many_pixels(w, h)) return refused(ENOMEM);
+  if (too_many_pixels(w, h)) return refused(picture_too_large);
   // The palette lies between the header and the pixels; a count of 0 means all of them.
   std::size_t palette_at = 14 + header;
   if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
@@ -180,7 +180,7 @@ checkedpicture check_pcx(const bytes& file) {
   long h = static_cast<long>(le16(&file[10])) - le16(&file[6]) + 1;
   long perline = le16(&file[66]);
   if (w <= 0 || h <= 0 || perline < w) return refused(picture_damaged);
-  if (too_many_pixels(perline, h)) return refused(ENOMEM);
+  if (too_many_pixels(perline, h)) return refused(picture_too_large);
   // A 256-colour PCX ends in a marker byte and its palette; the runs come before them.
   if (file.size() < 128 + 769 || file[file.size() - 769] != 12) return refused(picture_damaged);
   std::size_t at = 128, end = file.size() - 769;
@@ -217,7 +217,7 @@ checkedpicture check_tga(const bytes& file) {
   if (maptype != 1 || depth != 8 || (entrybits != 24 && entrybits != 32) || (descriptor & 0xD0) != 0)
     return refused(picture_unsupported);
   if (first + length > 256 || length == 0 || w <= 0 || h <= 0) return refused(picture_damaged);
-  if (too_many_pixels(w, h)) return refused(ENOMEM);
+  if (too_many_pixels(w, h)) return refused(picture_too_large);
   std::size_t entry = static_cast<std::size_t>(entrybits / 8);
   std::size_t map_at = 18 + static_cast<std::size_t>(idlength), pixels_at = map_at + entry * length;
   std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -262,6 +262,33 @@ checkedpicture check_tga(const bytes& file) {
 
 // --- LBM -------------------------------------------------------------------------------
 
+namespace {
+
+// ByteRun1: a count byte n, then n + 1 bytes as they are (n < 128) or one byte to repeat
+// 257 - n times (n > 128); 128 is no code at all. Runs may cross from one row into the
+// next. False when the body ends before `want` bytes came out.
+bool unpack_byterun1(const std::uint8_t* body, std::size_t size, bytes& out, std::size_t want) {
+  for (std::size_t at = 0; out.size() < want;) {
+    if (at >= size) return false;
+    int n = body[at++];
+    if (n < 128) {
+      std::size_t k = static_cast<std::size_t>(n) + 1;
+      if (size - at < k) return false;
+      k = std::min(k, want - out.size());
+      out.insert(out.end(), body + at, body + at + k);
+      at += static_cast<std::size_t>(n) + 1;
+    } else if (n > 128) {
+      if (at >= size) return false;
+      out.insert(out.end(), std::min<std::size_t>(static_cast<std::size_t>(257 - n), want - out.size()), body[at++]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Read here, every width alike (the library's own reader writes past the end of its
+// bitmap on an odd width), and handed to the library as a plain BMP.
 checkedpicture check_lbm(const bytes& file) {
   if (file.empty()) return refused(picture_empty);
   if (file.size() < 12 || std::memcmp(&file[0], "FORM", 4) != 0) return refused(EINVAL);
@@ -290,29 +317,36 @@ checkedpicture check_lbm(const bytes& file) {
   if (planes > 8) return refused(picture_more_colours);
   if (compression > 1 || masking == 1 || planes == 0 || (!planar && planes != 8)) return refused(picture_unsupported);
   if (w <= 0 || h <= 0) return refused(picture_damaged);
-  if (too_many_pixels(w, h)) return refused(ENOMEM);
-  std::uint64_t row = planar ? static_cast<std::uint64_t>((w + 15) / 16 * 2) * planes
-                             : static_cast<std::uint64_t>(w + (w & 1));
-  std::uint64_t want = row * static_cast<std::uint64_t>(h), got = 0;
+  if (too_many_pixels(w, h)) return refused(picture_too_large);
+  // A planar row is one line of bits for each plane, each padded to 16 bits; a chunky row
+  // is a byte a pixel, padded to an even count.
+  std::size_t plane_row = static_cast<std::size_t>((w + 15) / 16 * 2);
+  std::size_t row = planar ? plane_row * static_cast<std::size_t>(planes) : static_cast<std::size_t>(w + (w & 1));
+  std::size_t want = row * static_cast<std::size_t>(h);
+  bytes rows;
   if (compression == 0) {
-    got = body_size;
+    if (body_size < want) return refused(picture_damaged);
+    rows.assign(body, body + want);
   } else {
-    // ByteRun1: a count byte n, then n + 1 bytes as they are (n < 128) or one byte to
-    // repeat 257 - n times (n > 128); 128 is no code at all.
-    for (std::size_t at = 0; got < want && at < body_size;) {
-      int n = body[at++];
-      if (n < 128) {
-        if (body_size - at < static_cast<std::size_t>(n) + 1) break;
-        at += static_cast<std::size_t>(n) + 1, got += static_cast<std::uint64_t>(n) + 1;
-      } else if (n > 128) {
-        if (at >= body_size) break;
-        ++at, got += static_cast<std::uint64_t>(257 - n);
-      }
+    rows.reserve(want);
+    if (!unpack_byterun1(body, body_size, rows, want)) return refused(picture_damaged);
+  }
+  bytes pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (long y = 0; y < h; ++y) {
+    const std::uint8_t* line = &rows[row * static_cast<std::size_t>(y)];
+    std::uint8_t* to = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+    if (!planar) {
+      std::memcpy(to, line, static_cast<std::size_t>(w));
+      continue;
+    }
+    for (long x = 0; x < w; ++x) {
+      int v = 0;
+      for (int p = 0; p < planes; ++p)
+        v |= ((line[plane_row * static_cast<std::size_t>(p) + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1) << p;
+      to[x] = static_cast<std::uint8_t>(v);
     }
   }
-  if (got < want) return refused(picture_damaged);
-  // The library reads an LBM from its file by name only.
-  c.library.clear();
+  c.library = plain_bmp(static_cast<int>(w), static_cast<int>(h), c.palette, c.colours, pixels);
   return c;
 }
 
@@ -403,7 +437,7 @@ bool read_file(const std::string& path, bytes& out, int& error) {
   std::FILE* f = open_regular(path, size);
   if (!f) return error = errno, false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
-  if (size > largest_file) return error = ENOMEM, false;
+  if (size > largest_file) return error = picture_too_large, false;
   out.resize(static_cast<std::size_t>(size));
   if (std::fread(out.data(), 1, out.size(), f) != out.size()) return error = EIO, false;
   return true;
@@ -412,10 +446,9 @@ bool read_file(const std::string& path, bytes& out, int& error) {
 using checker = checkedpicture (*)(const bytes&);
 using memoryreader = BITMAP* (*)(PACKFILE*, RGB*);
 
-// Checked, then read by the library from memory (or, for LBM, from the file); the palette
-// is the file's own, 8 bits a colour kept.
-BITMAP* load_library(const char* path, RGB* pal, checker check, memoryreader reader,
-                     BITMAP* (*by_name)(const char*, RGB*)) {
+// Checked, then read by the library from memory; the palette is the file's own, 8 bits a
+// colour kept.
+BITMAP* load_library(const char* path, RGB* pal, checker check, memoryreader reader) {
   if (!path) return errno = EINVAL, nullptr;
   bytes file;
   int error = 0;
@@ -424,15 +457,13 @@ BITMAP* load_library(const char* path, RGB* pal, checker check, memoryreader rea
   if (c.error) return errno = c.error, nullptr;
   PALETTE own;
   BITMAP* bmp = nullptr;
-  if (reader) {
+  {
     memoryfile m;
     m.in = &c.library;
     PACKFILE* pf = pack_fopen_vtable(&memory_vtable, &m);
     if (!pf) return errno = ENOMEM, nullptr;
     bmp = reader(pf, own);
     pack_fclose(pf);
-  } else {
-    bmp = by_name(path, own);
   }
   if (!bmp) return errno = picture_damaged, nullptr;
   if (bitmap_color_depth(bmp) != 8) {
@@ -503,17 +534,16 @@ int save_library(const char* path, BITMAP* bmp, const RGB* pal, memorywriter wri
 BITMAP* read_bmp(PACKFILE* f, RGB* pal) { return load_bmp_pf(f, pal); }
 BITMAP* read_pcx(PACKFILE* f, RGB* pal) { return load_pcx_pf(f, pal); }
 BITMAP* read_tga(PACKFILE* f, RGB* pal) { return load_tga_pf(f, pal); }
-BITMAP* read_lbm(const char* path, RGB* pal) { return load_lbm(path, pal); }
 int write_bmp(PACKFILE* f, BITMAP* b, const RGB* pal) { return save_bmp_pf(f, b, pal); }
 int write_pcx(PACKFILE* f, BITMAP* b, const RGB* pal) { return save_pcx_pf(f, b, pal); }
 int write_tga(PACKFILE* f, BITMAP* b, const RGB* pal) { return save_tga_pf(f, b, pal); }
 
 }  // namespace
 
-BITMAP* load_library_bmp(const char* path, RGB* pal) { return load_library(path, pal, check_bmp, read_bmp, nullptr); }
-BITMAP* load_library_pcx(const char* path, RGB* pal) { return load_library(path, pal, check_pcx, read_pcx, nullptr); }
-BITMAP* load_library_tga(const char* path, RGB* pal) { return load_library(path, pal, check_tga, read_tga, nullptr); }
-BITMAP* load_library_lbm(const char* path, RGB* pal) { return load_library(path, pal, check_lbm, nullptr, read_lbm); }
+BITMAP* load_library_bmp(const char* path, RGB* pal) { return load_library(path, pal, check_bmp, read_bmp); }
+BITMAP* load_library_pcx(const char* path, RGB* pal) { return load_library(path, pal, check_pcx, read_pcx); }
+BITMAP* load_library_tga(const char* path, RGB* pal) { return load_library(path, pal, check_tga, read_tga); }
+BITMAP* load_library_lbm(const char* path, RGB* pal) { return load_library(path, pal, check_lbm, read_bmp); }
 int save_library_bmp(const char* path, BITMAP* bmp, const RGB* pal) {
   return save_library(path, bmp, pal, write_bmp, bmp_palette);
 }
@@ -551,6 +581,8 @@ BITMAP* load_picture_file(const std::string& path, RGB* pal) {
   if (const librarytype* t = library_type(path)) return t->load(path.c_str(), pal);
   return load_bitmap(path.c_str(), pal);
 }
+
+bool is_library_type(const std::string& path) { return library_type(path) != nullptr; }
 
 int save_picture_file(const std::string& path, BITMAP* bmp, const RGB* pal) {
   if (const librarytype* t = library_type(path)) return t->save(path.c_str(), bmp, pal);

@@ -40,6 +40,9 @@ void file_colour(const RGB& entry, std::uint8_t& r, std::uint8_t& g, std::uint8_
 // for BMP, PCX, TGA and LBM, load_bitmap and save_bitmap for the others. (The library
 // looks its own types up before any registered later, so they cannot be replaced there.)
 BITMAP* load_picture_file(const std::string& path, RGB* pal);
+// Whether the path's extension is one of these four types (pictures of other programs,
+// shown in their own palette).
+bool is_library_type(const std::string& path);
 int save_picture_file(const std::string& path, BITMAP* bmp, const RGB* pal);
 
 // The readers and writers of the four types.

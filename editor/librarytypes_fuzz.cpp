@@ -46,17 +46,25 @@ bytes tga(int type) {
   return f;
 }
 
-bytes lbm() {
-  const std::uint8_t head[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'P', 'B', 'M', ' ', 'B', 'M', 'H', 'D', 0, 0, 0, 20};
-  bytes f(head, head + sizeof head);
-  bytes bmhd(20, 0);
-  bmhd[1] = 4, bmhd[3] = 2, bmhd[8] = 8, bmhd[10] = 1;
-  f.insert(f.end(), bmhd.begin(), bmhd.end());
-  f.insert(f.end(), {'C', 'M', 'A', 'P', 0, 0, 0, 6, 1, 2, 3, 4, 5, 6});
-  f.insert(f.end(), {'B', 'O', 'D', 'Y', 0, 0, 0, 7, 0xFD, 7, 3, 1, 2, 3, 4, 0});
-  std::uint32_t n = static_cast<std::uint32_t>(f.size() - 8);
-  f[4] = static_cast<std::uint8_t>(n >> 24), f[5] = static_cast<std::uint8_t>(n >> 16);
-  f[6] = static_cast<std::uint8_t>(n >> 8), f[7] = static_cast<std::uint8_t>(n);
+void chunk(bytes& f, const char* id, const bytes& data) {
+  f.insert(f.end(), id, id + 4);
+  std::uint32_t n = static_cast<std::uint32_t>(data.size());
+  f.insert(f.end(), {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                     static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
+  f.insert(f.end(), data.begin(), data.end());
+  if (n & 1) f.push_back(0);
+}
+
+// An LBM of w x h pixels, chunky or planar; odd widths are where row padding goes wrong.
+bytes lbm(const char* form, int w, int h, int planes, bool compressed, const bytes& body) {
+  bytes inner(form, form + 4), bmhd(20, 0);
+  bmhd[1] = static_cast<std::uint8_t>(w), bmhd[3] = static_cast<std::uint8_t>(h);
+  bmhd[8] = static_cast<std::uint8_t>(planes), bmhd[10] = compressed ? 1 : 0;
+  chunk(inner, "BMHD", bmhd);
+  chunk(inner, "CMAP", {1, 2, 3, 4, 5, 6});
+  chunk(inner, "BODY", body);
+  bytes f;
+  chunk(f, "FORM", inner);
   return f;
 }
 
@@ -77,7 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    {"C.PCX", pcx(), kwsp::load_library_pcx},
                                    {"D.TGA", tga(1), kwsp::load_library_tga},
                                    {"E.TGA", tga(9), kwsp::load_library_tga},
-                                   {"F.LBM", lbm(), kwsp::load_library_lbm}};
+                                   {"F.LBM", lbm("PBM ", 4, 2, 8, true, {0xFD, 7, 3, 1, 2, 3, 4}), kwsp::load_library_lbm},
+                                   {"G.LBM", lbm("PBM ", 1, 2, 8, false, {5, 0, 7, 0}), kwsp::load_library_lbm},
+                                   {"H.LBM", lbm("PBM ", 3, 3, 8, true, {0xF5, 1}), kwsp::load_library_lbm},
+                                   {"I.LBM", lbm("ILBM", 3, 1, 4, false, {0xA0, 0, 0x60, 0, 0x20, 0, 0x20, 0}),
+                                    kwsp::load_library_lbm},
+                                   {"J.LBM", lbm("ILBM", 17, 2, 2, true, {0xF9, 0xAA}), kwsp::load_library_lbm}};
   for (const target& t : targets) {
     bytes file = t.seed;
     for (std::size_t i = 0; i + 1 < size; i += 2) file[data[i] % file.size()] = data[i + 1];

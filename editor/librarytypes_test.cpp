@@ -261,6 +261,72 @@ std::vector<std::uint8_t> lbm(int planes, std::size_t body) {
   return f;
 }
 
+// An LBM of w x h: chunky ("PBM ") or planar ("ILBM") of `planes` planes, its body as given.
+std::vector<std::uint8_t> lbm_of(const char* form, int w, int h, int planes, bool compressed,
+                                 const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> inner(form, form + 4);
+  std::vector<std::uint8_t> bmhd(20, 0);
+  bmhd[1] = static_cast<std::uint8_t>(w), bmhd[3] = static_cast<std::uint8_t>(h);
+  bmhd[8] = static_cast<std::uint8_t>(planes), bmhd[10] = compressed ? 1 : 0;
+  chunk(inner, "BMHD", bmhd);
+  std::vector<std::uint8_t> cmap;
+  for (int i = 0; i < 16; ++i) cmap.insert(cmap.end(), {static_cast<std::uint8_t>(16 * i), 7, 200});
+  chunk(inner, "CMAP", cmap);
+  chunk(inner, "BODY", body);
+  std::vector<std::uint8_t> f;
+  chunk(f, "FORM", inner);
+  return f;
+}
+
+struct lbmcase {
+  const char* title;
+  std::vector<std::uint8_t> file;
+  int w, h;
+  std::vector<int> pixels;  // row by row
+};
+
+void PrintTo(const lbmcase& c, std::ostream* os) { *os << c.title; }
+
+const lbmcase lbms[] = {
+    {"ChunkyOneByTwo", lbm_of("PBM ", 1, 2, 8, false, {5, 0, 7, 0}), 1, 2, {5, 7}},
+    {"ChunkyThreeWideCompressed", lbm_of("PBM ", 3, 2, 8, true, {3, 1, 2, 3, 0, 0xFD, 9}), 3, 2, {1, 2, 3, 9, 9, 9}},
+    {"ChunkyFiveWideRunsAcrossRows", lbm_of("PBM ", 5, 2, 8, true, {0xF5, 4}), 5, 2, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+    {"PlanarThreeWideFourPlanes", lbm_of("ILBM", 3, 1, 4, false, {0xA0, 0, 0x60, 0, 0x20, 0, 0x20, 0}), 3, 1, {1, 2, 15}},
+    {"PlanarSeventeenWideCompressed", lbm_of("ILBM", 17, 1, 1, true, {0xFF, 0xFF, 1, 0x80, 0}), 17, 1,
+     std::vector<int>(17, 1)},
+    {"PlanarOneByTwoEightPlanes", lbm_of("ILBM", 1, 2, 8, false, {0x80, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                    0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+     1, 2, {5, 2}},
+};
+
+class OddLbm : public ::testing::TestWithParam<lbmcase> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(kwsptest::headless_allegro()); }
+};
+
+// Every width is read whole, the library's own reader never reached (it writes past the
+// end of its bitmap on an odd width).
+TEST_P(OddLbm, IsReadPixelForPixel) {
+  const lbmcase& c = GetParam();
+  fixtures::gamedir dir("kwsplbm");
+  dir.write("ODD.LBM", c.file);
+  PALETTE pal;
+  errno = 0;
+  bitmap b(kwsp::load_picture_file(dir.file("ODD.LBM"), pal));
+  ASSERT_NE(b.b, nullptr) << kwsp::load_failure_text(errno, true);
+  ASSERT_EQ(b->w, c.w);
+  ASSERT_EQ(b->h, c.h);
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) EXPECT_EQ(getpixel(b, x, y), c.pixels[y * c.w + x]) << x << "," << y;
+  std::uint8_t r, g, bl;
+  kwsp::file_colour(pal[2], r, g, bl);
+  EXPECT_EQ(r + 0, 32);
+  EXPECT_EQ(bl + 0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryTypes, OddLbm, ::testing::ValuesIn(lbms),
+                         [](const auto& info) { return std::string(info.param.title); });
+
 struct headercase {
   const char* title;
   kwsp::checkedpicture (*check)(const std::vector<std::uint8_t>&);
@@ -294,9 +360,9 @@ std::vector<headercase> headers() {
       {"GreyTga", kwsp::check_tga, tga_header(3, 8, 0), kwsp::picture_unsupported},
       {"TgaWithSixteenBitColours", kwsp::check_tga, tga_header(1, 8, 1, 16), kwsp::picture_unsupported},
       {"TgaPixelsCutShort", kwsp::check_tga, cut(tga_header(1, 8), 18 + 12 + 7), kwsp::picture_damaged},
-      {"HugePcx", kwsp::check_pcx, huge(pcx_header(8, 1), {9, 10, 11, 66, 67}), ENOMEM},
-      {"HugeRleTga", kwsp::check_tga, huge(tga_header(9, 8), {12, 13, 14, 15}), ENOMEM},
-      {"HugeLbm", kwsp::check_lbm, huge(lbm(8, 8), {20, 21, 22, 23}), ENOMEM},
+      {"HugePcx", kwsp::check_pcx, huge(pcx_header(8, 1), {9, 10, 11, 66, 67}), kwsp::picture_too_large},
+      {"HugeRleTga", kwsp::check_tga, huge(tga_header(9, 8), {12, 13, 14, 15}), kwsp::picture_too_large},
+      {"HugeLbm", kwsp::check_lbm, huge(lbm(8, 8), {20, 21, 22, 23}), kwsp::picture_too_large},
       {"LbmTaken", kwsp::check_lbm, lbm(8, 8), 0},
       {"TwentyFourPlaneLbm", kwsp::check_lbm, lbm(24, 8), kwsp::picture_more_colours},
       {"LbmBodyCutShort", kwsp::check_lbm, lbm(8, 7), kwsp::picture_damaged},

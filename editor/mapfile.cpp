@@ -63,28 +63,28 @@ int Map::load(const std::string& path) {
   file f = open_sized(path, size);
   if (!f) return errno;
   std::uint8_t raw[header_size];
-  if (!read_bytes(f.get(), raw, 1)) return ENOMEM;
+  if (!read_bytes(f.get(), raw, 1)) return file_damaged;
   if (raw[0] != 4) return ENOSYS;
-  if (!read_bytes(f.get(), raw + 1, header_size - 1)) return ENOMEM;
+  if (!read_bytes(f.get(), raw + 1, header_size - 1)) return file_damaged;
   // The sizes are checked against the file before anything is allocated: a file shorter
-  // than its width and height claim is refused as the loader always refused it.
+  // than its width and height claim is told as cut short, not as a lack of memory.
   std::uint16_t width = dosfile::le16(raw + dosfile::mapwidthoffset);
   std::uint16_t height = dosfile::le16(raw + dosfile::mapheightoffset);
   std::uint64_t cells = std::uint64_t{width} * height;
   std::uint64_t body = dosfile::maplayoutfor(width, height).chrlist;
-  if (size < body) return ENOMEM;
+  if (size < body) return file_damaged;
   std::vector<std::uint8_t> bytes;
   try {
     bytes.resize(2 * cells);
-    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return ENOMEM;
+    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return file_damaged;
     read_words(bytes, layer0);
-    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return ENOMEM;
+    if (!read_bytes(f.get(), bytes.data(), bytes.size())) return file_damaged;
     read_words(bytes, layer1);
     infolayer.resize(cells);
-    if (!read_bytes(f.get(), infolayer.data(), infolayer.size())) return ENOMEM;
-    if (!read_bytes(f.get(), zones, zone_bytes)) return ENOMEM;
+    if (!read_bytes(f.get(), infolayer.data(), infolayer.size())) return file_damaged;
+    if (!read_bytes(f.get(), zones, zone_bytes)) return file_damaged;
     tail.resize(size - body);
-    if (!read_bytes(f.get(), tail.data(), tail.size())) return ENOMEM;
+    if (!read_bytes(f.get(), tail.data(), tail.size())) return file_damaged;
   } catch (const std::bad_alloc&) {
     layer0.clear(), layer1.clear(), infolayer.clear(), tail.clear();
     return ENOMEM;
@@ -110,19 +110,19 @@ int TileSet::load(const std::string& path) {
   file f = open_sized(path, size);
   if (!f) return errno;
   std::uint8_t word[2];
-  if (!read_bytes(f.get(), word, 2)) return ENOMEM;
+  if (!read_bytes(f.get(), word, 2)) return file_damaged;
   version = dosfile::le16(word);
   if (version != 2) return ENOSYS;
-  if (!read_bytes(f.get(), palette, sizeof palette) || !read_bytes(f.get(), word, 2)) return ENOMEM;
+  if (!read_bytes(f.get(), palette, sizeof palette) || !read_bytes(f.get(), word, 2)) return file_damaged;
   numtiles = dosfile::le16(word);
   if (size < 772 + 256ull * numtiles + sizeof anims) {
     numtiles = 0;
-    return ENOMEM;
+    return file_damaged;
   }
   tiles.resize(256u * numtiles);
   if (!read_bytes(f.get(), tiles.data(), tiles.size()) || !read_bytes(f.get(), anims, sizeof anims)) {
     tiles.clear(), numtiles = 0;
-    return ENOMEM;
+    return file_damaged;
   }
   return 0;
 }

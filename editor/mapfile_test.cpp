@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dosfile/lebytes.h"
+#include "editor/files.h"
 #include "editor/opencommand.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/mapfile.h"
@@ -93,7 +94,7 @@ TEST(MapFile, ALargeMapIsReadUnsigned) {
   dosfile::put16(wide.data() + 68, 40000);
   dir.write("WIDE.MAP", wide);
   kwsp::Map map;
-  EXPECT_EQ(map.load(dir.file("WIDE.MAP")), ENOMEM);
+  EXPECT_EQ(map.load(dir.file("WIDE.MAP")), kwsp::file_damaged);
 }
 
 struct failcase {
@@ -111,9 +112,9 @@ std::vector<failcase> failures() {
   header.resize(50);
   return {
       {"VersionThreeIsUnknown", v3, ENOSYS},
-      {"ShorterThanItsSizesClaim", shortmap, ENOMEM},
-      {"OnlyPartOfTheHeader", header, ENOMEM},
-      {"Empty", {}, ENOMEM},
+      {"ShorterThanItsSizesClaim", shortmap, kwsp::file_damaged},
+      {"OnlyPartOfTheHeader", header, kwsp::file_damaged},
+      {"Empty", {}, kwsp::file_damaged},
   };
 }
 
@@ -179,8 +180,9 @@ TEST(TileSetFile, BadTileSetsAreRefused) {
     bytes file;
     int error;
   };
-  for (const row& r : {row{"Good", good, 0}, row{"VersionOne", v1, ENOSYS}, row{"Short", shortset, ENOMEM},
-                       row{"MoreTilesThanTheFileHolds", manytiles, ENOMEM}, row{"Empty", {}, ENOMEM}}) {
+  for (const row& r : {row{"Good", good, 0}, row{"VersionOne", v1, ENOSYS}, row{"Short", shortset, kwsp::file_damaged},
+                       row{"MoreTilesThanTheFileHolds", manytiles, kwsp::file_damaged},
+                       row{"Empty", {}, kwsp::file_damaged}}) {
     SCOPED_TRACE(r.title);
     dir.write("T.KSP", r.file);
     kwsp::TileSet set;

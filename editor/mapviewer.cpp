@@ -170,10 +170,12 @@ bool map_viewer(Map& map, const std::string& path) {
   // rather than drawing tiles that are not there.
   TileSet set;
   auto ksp = tileset_path(path, map);
-  int error = ksp ? set.load(*ksp) : ENOENT;
+  // A named pipe or a device would be waited on for ever: refused as Open refuses one.
+  auto not_plain = ksp ? dosfile::notplain(*ksp) : std::nullopt;
+  int error = not_plain ? EINVAL : ksp ? set.load(*ksp) : ENOENT;
   if (error != 0)
     alert("Couldn't load the tile set", shown_text(map.kspname()).c_str(),
-          load_failure_text(error, false).c_str(), "OK", nullptr, 13, 0);
+          not_plain ? shown_text(*not_plain).c_str() : load_failure_text(error, false).c_str(), "OK", nullptr, 13, 0);
   else
     viewer.tiles = tile_bitmaps(set);
   if (error == 0 && set.numtiles > 0 && viewer.tiles.empty()) return false;
@@ -182,7 +184,10 @@ bool map_viewer(Map& map, const std::string& path) {
   h.flags = s.horizontal ? 0 : D_HIDDEN, h.d1 = s.hmax, h.d2 = 0;
   DIALOG& v = map_dialog[obj_vslider];
   v.flags = s.vertical ? 0 : D_HIDDEN, v.d1 = s.vmax, v.d2 = s.vmax;
-  viewer.title = path.empty() ? "MAP Editor" : shown_text(file_name(path));
+  // A long name is shortened in its middle rather than run over the indicator.
+  viewer.title = path.empty() ? "MAP Editor"
+                              : shown_text(shortened(file_name(path), map_dialog[obj_modified].x - 2 -
+                                                                          map_dialog[obj_title].x - 8));
   map_dialog[obj_title].dp = viewer.title.data();
   set_dialog_color(map_dialog, 0, 20);
   do_dialog(map_dialog, -1);

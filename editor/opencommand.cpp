@@ -39,7 +39,8 @@ std::string load_failure_text(int error, bool picture) {
   if (picture && error == EINVAL) return "I don't recognize the file";
   if (picture && error == no_file_type) return "I don't recognize the extension";
   if (picture && error == picture_empty) return "The file is empty";
-  if (picture && error == picture_damaged) return "The file is damaged or cut short";
+  if (error == file_damaged) return "The file is damaged or cut short";
+  if (picture && error == picture_too_large) return "The picture is too large to load";
   if (picture && error == picture_unsupported) return "It is stored in a form KWSP can't read";
   if (picture && error == picture_more_colours) return "It has more than 256 colours";
   if (error == EACCES || error == EPERM) return std::strerror(error);
@@ -58,8 +59,9 @@ std::string save_failure_text(int error, const std::string& path) {
   return std::strerror(error);
 }
 
-void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver) {
-  if (ui.alert(path, "has been modified", "Save it?", "Yes", "No", key_enter, key_esc) != 1) return;
+void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver,
+               bool asked) {
+  if (!asked && ui.alert(path, "has been modified", "Save it?", "Yes", "No", key_enter, key_esc) != 1) return;
   overwrite_ok = false;
   for (;;) {
     int result = saver(path);

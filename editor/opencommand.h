@@ -41,7 +41,8 @@ std::string save_failure_text(int error, const std::string& path);
 // Asks whether to save the modified file at `path` and saves it with `saver` (0 or an
 // error number), asking to overwrite, rename or cancel when the file exists; a save that
 // fails is told with its reason and the file may be given another name. Clears
-// overwrite_ok when it ends.
-void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver);
+// overwrite_ok when it ends. With `asked` the user has already said to save it.
+void save_loop(const prompts& ui, std::string path, const std::function<int(const std::string&)>& saver,
+               bool asked = false);
 
 }  // namespace kwsp

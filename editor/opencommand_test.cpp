@@ -62,6 +62,9 @@ TEST(Open, LoadFailureTexts) {
   EXPECT_EQ(kwsp::load_failure_text(ENOMEM, true), "The loader ran out of memory");
   EXPECT_EQ(kwsp::load_failure_text(kwsp::no_file_type, true), "I don't recognize the extension");
   EXPECT_EQ(kwsp::load_failure_text(EIO, true), "Unknown error");
+  // A map cut short is told as such, not as a lack of memory; so is a picture too large.
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::file_damaged, false), "The file is damaged or cut short");
+  EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_too_large, true), "The picture is too large to load");
   EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_more_colours, true), "It has more than 256 colours");
   EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_damaged, true), "The file is damaged or cut short");
   EXPECT_EQ(kwsp::load_failure_text(kwsp::picture_unsupported, true), "It is stored in a form KWSP can't read");

@@ -36,6 +36,9 @@ int least_rows(const picturekind& kind) {
   return 1;
 }
 
+// The most pixels an editing bitmap may have, as for the library's types.
+constexpr std::uint64_t most_picture_pixels = 64u << 20;
+
 BITMAP* new_bitmap(int w, int h) {
   BITMAP* bmp = create_bitmap_ex(8, w, h);
   if (!bmp) errno = ENOMEM;
@@ -63,9 +66,13 @@ bool accepts(const picturekind& kind, std::uint64_t size) {
 int reader_rows(const picturekind& kind, std::uint64_t size, int count) {
   if (kind.columns == 0) return 1;
   std::uint64_t row = static_cast<std::uint64_t>(kind.columns) * picture_bytes(kind);
-  if (kind.countbyte) return (count + kind.columns - 1) / kind.columns;
-  // A sprite sheet shows the whole rows it holds; a font one more row for a part.
-  std::uint64_t rows = &kind == &chr_kind ? size / row : (size + row - 1) / row;
+  // A count of 0 still gets one row of empty cells: a sheet without a cell has nothing
+  // the editor can show.
+  if (kind.countbyte) return std::max(1, (count + kind.columns - 1) / kind.columns);
+  // A part of a row is shown as one more row, its missing pictures empty, so that the
+  // writer, which writes whole rows, never writes a file shorter than was read (a sprite
+  // sheet's frames past the twentieth are the special poses).
+  std::uint64_t rows = (size + row - 1) / row;
   return static_cast<int>(std::min<std::uint64_t>(rows, 1u << 20));
 }
 
@@ -96,6 +103,11 @@ BITMAP* decode_picture(const picturekind& kind, std::uint64_t filesize, const st
   }
   int rows = reader_rows(kind, filesize, count);
   int pictures = kind.countbyte ? count : kind.columns * rows;
+  std::uint64_t pixels = static_cast<std::uint64_t>(kind.columns * (kind.w + 1) + 1) * (rows * (kind.h + 1) + 1);
+  if (pixels > most_picture_pixels) {
+    errno = picture_too_large;
+    return nullptr;
+  }
   BITMAP* bmp = new_bitmap(kind.columns * (kind.w + 1) + 1, rows * (kind.h + 1) + 1);
   if (!bmp) return nullptr;
   clear_to_color(bmp, grid_colour);
@@ -132,17 +144,24 @@ std::optional<std::vector<std::uint8_t>> encode_picture(const picturekind& kind,
     return std::nullopt;
   }
   if (fixed_columns(kind)) columns = kind.columns;
-  // The count byte names every cell written; a sheet of more cells than it can name would
-  // be read back with a wrong count, so it is refused.
-  if (kind.countbyte) {
-    if (columns * rows > 255) {
-      errno = EINVAL;
-      return std::nullopt;
+  int cells = columns * rows;
+  // The count byte names every cell written, and it holds at most 255. A sheet read from a
+  // file of 249 to 255 pictures has 256 cells; it is written with 255 when the cells past
+  // those are as the reader left them (the grid colour), refused when one was drawn in.
+  if (kind.countbyte && cells > 255) {
+    for (int i = 255; i < cells; ++i) {
+      int left = (i % columns) * (kind.w + 1) + 1, top = (i / columns) * (kind.h + 1) + 1;
+      for (int y = 0; y < kind.h; ++y)
+        for (int x = 0; x < kind.w; ++x)
+          if (getpixel(bmp, left + x, top + y) != grid_colour) {
+            errno = EINVAL;
+            return std::nullopt;
+          }
     }
-    out.push_back(static_cast<std::uint8_t>(columns * rows));
+    cells = 255;
   }
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) put(c * (kind.w + 1) + 1, r * (kind.h + 1) + 1);
+  if (kind.countbyte) out.push_back(static_cast<std::uint8_t>(cells));
+  for (int i = 0; i < cells; ++i) put((i % columns) * (kind.w + 1) + 1, (i / columns) * (kind.h + 1) + 1);
   return out;
 }
 

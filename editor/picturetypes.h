@@ -42,13 +42,14 @@ int reader_rows(const picturekind& kind, std::uint64_t size, int count);
 std::size_t reader_needs(const picturekind& kind, std::uint64_t size, int count);
 
 // The editing bitmap of a file of `filesize` bytes of which `data` holds the first `n`
-// (a short read leaves cells at colour 255). nullptr with errno EINVAL (size not taken)
-// or ENOMEM.
+// (a short read leaves cells at colour 255). nullptr with errno EINVAL (size not taken),
+// picture_too_large or ENOMEM.
 BITMAP* decode_picture(const picturekind& kind, std::uint64_t filesize, const std::uint8_t* data,
                        std::size_t n);
 
 // The file a writer makes of a bitmap, or nothing with errno EINVAL when the bitmap does
-// not fit the kind (too small, not 8-bit, more cells than the count byte holds).
+// not fit the kind (too small, not 8-bit, a picture drawn in a cell past the 255 that the
+// count byte can name).
 std::optional<std::vector<std::uint8_t>> encode_picture(const picturekind& kind, BITMAP* bmp);
 
 // Reader and writer of a path of the kind (the kind's extension forced on it).

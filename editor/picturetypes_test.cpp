@@ -58,13 +58,15 @@ const sizecase sizes[] = {
     {"SpritesTooShort", "HERO.CHR", 10239, -1, 0, 0},
     {"SpritesTwentyFrames", "HERO.CHR", 10240, -1, 86, 4 * 33 + 1},
     {"SpritesThirtyFrames", "HERO.CHR", 15360, -1, 86, 6 * 33 + 1},
-    {"SpritesPartRowNotShown", "HERO.CHR", 12000, -1, 86, 4 * 33 + 1},
+    {"SpritesPartRowShown", "HERO.CHR", 12000, -1, 86, 5 * 33 + 1},
+    {"SpritesTwentyTwoFramesInFiveRows", "HERO.CHR", 22 * 512, -1, 86, 5 * 33 + 1},
     {"PortraitOneShort", "HERO.CR2", 9215, -1, 0, 0},
     {"PortraitExact", "HERO.CR2", 9216, -1, 96, 96},
     {"PortraitOneLong", "HERO.CR2", 9217, -1, 0, 0},
     {"SpeechOnePortrait", "SPEECH.SPC", 1025, 1, 265, 34},
     {"SpeechNineInTwoRows", "SPEECH.SPC", 1 + 9 * 1024, 9, 265, 67},
-    {"SpeechCountZeroHasNoRows", "SPEECH.SPC", 1, 0, 265, 1},
+    {"SpeechCountZeroHasOneEmptyRow", "SPEECH.SPC", 1, 0, 265, 34},
+    {"ItemIconsCountZeroHaveOneEmptyRow", "ITEMICON.DAT", 1, 0, 273, 18},
     {"SpeechSizeNotOneMod32", "SPEECH.SPC", 1024, 1, 0, 0},
     {"SmallFontShortest", "SMALL.FNT", 5985, -1, 65, 12 * 10 + 1},
     {"SmallFontTooShort", "small.fnt", 5984, -1, 0, 0},
@@ -148,7 +150,10 @@ std::vector<paddingcase> paddings() {
       {"SmallFontPaddedTo96Glyphs", "SMALL.FNT", bytes(5985), 6048, -1},
       {"MainFontPaddedTo96Glyphs", "MAIN.FNT", bytes(13680), 13824, -1},
       {"ItemIconsPaddedTo208", "ITEMICON.DAT", icons, 1 + 208 * 256, 208},
-      {"SpritesWholeRowsOnly", "HERO.CHR", bytes(12000), 10240, -1},
+      {"SpritesPartRowPaddedToAWholeRow", "HERO.CHR", bytes(12000), 12800, -1},
+      {"SpritesTwentyTwoFramesKept", "HERO.CHR", bytes(22 * 512), 12800, -1},
+      {"SpeechCount250SavedAs255", "SPEECH.SPC", bytes(1 + 250 * 1024, 250), 1 + 255 * 1024, 255},
+      {"ItemIconsCount250SavedAs255", "ITEMICON.DAT", bytes(1 + 250 * 256, 250), 1 + 255 * 256, 255},
   };
 }
 
@@ -208,8 +213,10 @@ TEST_F(Pictures, WritersRefuseBitmapsThatDoNotFit) {
   EXPECT_EQ(save_bitmap(dir.file("OTHER.FNT").c_str(), portrait, nullptr), EINVAL);
   EXPECT_EQ(save_bitmap(dir.file("PARTY.DAT").c_str(), portrait, nullptr), EINVAL);
   // 32 rows of 8 speech portraits, and 16 rows of 16 icons: 256 cells, one more than the
-  // count byte can name.
+  // count byte can name, and a picture drawn in the last one.
   bitmap speech(265, 32 * 33 + 1, 255), icons(273, 16 * 17 + 1, 255);
+  putpixel(speech, 7 * 33 + 5, 31 * 33 + 5, 3);
+  putpixel(icons, 15 * 17 + 5, 15 * 17 + 5, 3);
   EXPECT_EQ(save_bitmap(dir.file("SPEECH.SPC").c_str(), speech, nullptr), EINVAL);
   EXPECT_EQ(save_bitmap(dir.file("ITEMICON.DAT").c_str(), icons, nullptr), EINVAL);
   EXPECT_EQ(entries(dir.path), 0u);

@@ -3,10 +3,12 @@
 #include "editor/sheeteditor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/dialogparts.h"
 #include "editor/sheettools.h"
@@ -21,6 +23,13 @@ namespace {
 int current_tool = tool_freehand;
 int left_colour = 0, right_colour = 0;
 
+enum object {
+  obj_frame, obj_title, obj_modified, obj_accept, obj_cancel, obj_canvas, obj_palette,
+  obj_cut, obj_copy, obj_paste, obj_revert, obj_grid, obj_trans, obj_fill, obj_hslider,
+  obj_vslider, obj_tools, obj_operations = obj_tools + 9, obj_bar = obj_operations + 9, obj_menu,
+  obj_closer, obj_yield, obj_end
+};
+
 // Reset at every opening.
 struct sheetstate {
   BITMAP* copy = nullptr;
@@ -29,15 +38,20 @@ struct sheetstate {
   bool selection = false;
   BITMAP* selected = nullptr;
   selectionrect sel;
+  // The editor's own colours: the game palette's entries, or, for a picture shown in its
+  // own palette, the entries of that palette nearest to them.
+  int ui[256] = {};
+  std::vector<BITMAP*> own_icons;  // the icons in those colours, when they differ
+  // A key acts on a control only after the focus came to it (by the keyboard or by the
+  // pointer moving there) since the last click on it: a click never leaves a key armed.
+  bool key_armed[obj_end + 1] = {};
+  bool said_save = false;  // the close button's question was answered "Save"
 };
 sheetstate sheet;
 
-enum object {
-  obj_frame, obj_title, obj_modified, obj_accept, obj_cancel, obj_canvas, obj_palette,
-  obj_cut, obj_copy, obj_paste, obj_revert, obj_grid, obj_trans, obj_fill, obj_hslider,
-  obj_vslider, obj_tools, obj_operations = obj_tools + 9, obj_bar = obj_operations + 9, obj_menu,
-  obj_yield, obj_end
-};
+// The window's close button while the editor runs: asked about at the dialog's next idle
+// moment (the request comes from the library's own thread).
+std::atomic<bool> taking_close{false}, close_requested{false};
 
 int canvas_proc(int msg, DIALOG* d, int c);
 int palette_proc(int msg, DIALOG* d, int c);
@@ -47,6 +61,7 @@ int tool_proc(int msg, DIALOG* d, int c);
 int operation_proc(int msg, DIALOG* d, int c);
 int hscroll(void* dp3, int value);
 int vscroll(void* dp3, int value);
+int close_watch_proc(int msg, DIALOG* d, int c);
 
 MENU file_items[] = {{(char*)"Accept", nullptr, nullptr, 0, nullptr},
                      {(char*)"Cancel", nullptr, nullptr, 0, nullptr},
@@ -64,7 +79,8 @@ MENU sheet_menu[] = {{(char*)"File", nullptr, file_items, 0, nullptr},
                      {(char*)"Special", nullptr, special_items, 0, nullptr},
                      {nullptr, nullptr, nullptr, 0, nullptr}};
 
-std::string title_text;
+std::string title_name, title_text;
+bool sheet_said_save = false;  // the last edit was ended by the close button's "Save"
 
 // The toggles' selected states live in these objects, which outlast one opening.
 DIALOG sheet_dialog[obj_end + 1];
@@ -111,6 +127,7 @@ void build_dialog() {
   set(obj_bar, bar_proc, 168, 0, 472, 16);
   set(obj_menu, d_menu_proc, 0, 0, 0, 0);
   sheet_dialog[obj_menu].dp = sheet_menu;
+  sheet_dialog[obj_closer] = editor_object(close_watch_proc, 0, 0, 0, 0);
   sheet_dialog[obj_yield] = yield_object();
   sheet_dialog[obj_end] = end_object();
 }
@@ -118,8 +135,12 @@ void build_dialog() {
 bool toggled(int obj) { return (sheet_dialog[obj].flags & D_SELECTED) != 0; }
 
 BITMAP* icon(int number) {
+  if (!sheet.own_icons.empty()) return number < icon_objects ? sheet.own_icons[number] : nullptr;
   return icons && number < icon_objects ? static_cast<BITMAP*>(icons[number].dat) : nullptr;
 }
+
+// Editor colour `i` of the game palette as it is shown now.
+int ui(int i) { return sheet.ui[i]; }
 
 // Tools 3, 4 and 6 show their FILL forms while FILL is on.
 void set_tool_icons() {
@@ -148,7 +169,7 @@ void redraw_canvas_and_indicator() {
 // The pointer's pixel in the current cell, truncating toward zero.
 cellpoint pointer_pixel(DIALOG* d) {
   int z = sheet.g.zoom;
-  return {(gui_mouse_x() - d->x - 1) / z, (gui_mouse_y() - d->y - 1) / z};
+  return {(gui_mouse_x() - d->x - 1) / z + sheet.g.view_x, (gui_mouse_y() - d->y - 1) / z + sheet.g.view_y};
 }
 
 void wait_for_release() {
@@ -185,24 +206,24 @@ void draw_cell(BITMAP* bmp, DIALOG* d) {
   int z = g.zoom, x = d->x, y = d->y;
   BITMAP* copy = sheet.copy;
   clip_to_cell(copy, g);
-  int sx = x - g.cell_x * z - 1, sy = y - g.cell_y * z - 1, sw = copy->w * z + 1, sh = copy->h * z + 1;
+  int sx = x - (g.cell_x + g.view_x) * z - 1, sy = y - (g.cell_y + g.view_y) * z - 1, sw = copy->w * z + 1,
+      sh = copy->h * z + 1;
+  int selx = x + (sheet.sel.x - g.view_x) * z, sely = y + (sheet.sel.y - g.view_y) * z;
   if (!toggled(obj_trans)) {
-    hline(bmp, x, y + g.cell_h * z, x + d->w - 1, d->bg);
-    vline(bmp, x + g.cell_w * z, y, y + d->h - 1, d->bg);
+    hline(bmp, x, y + g.shown_h * z, x + d->w - 1, d->bg);
+    vline(bmp, x + g.shown_w * z, y, y + d->h - 1, d->bg);
   } else {
     rectfill(bmp, x, y, x + d->w - 1, y + d->h - 1, d->bg);
   }
-  set_clip_rect(bmp, x, y, x + g.cell_w * z - 1, y + g.cell_h * z - 1);
+  set_clip_rect(bmp, x, y, x + g.shown_w * z - 1, y + g.shown_h * z - 1);
   set_clip_state(copy, FALSE);
   if (!toggled(obj_trans)) {
     stretch_blit(copy, bmp, 0, 0, copy->w, copy->h, sx, sy, sw, sh);
     if (sheet.selection)
-      stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel.w, sheet.sel.h, x + sheet.sel.x * z, y + sheet.sel.y * z,
-                   sheet.sel.w * z, sheet.sel.h * z);
+      stretch_blit(sheet.selected, bmp, 0, 0, sheet.sel.w, sheet.sel.h, selx, sely, sheet.sel.w * z, sheet.sel.h * z);
   } else {
     stretch_sprite(bmp, copy, sx, sy, sw, sh);
-    if (sheet.selection)
-      stretch_sprite(bmp, sheet.selected, x + sheet.sel.x * z, y + sheet.sel.y * z, sheet.sel.w * z, sheet.sel.h * z);
+    if (sheet.selection) stretch_sprite(bmp, sheet.selected, selx, sely, sheet.sel.w * z, sheet.sel.h * z);
   }
   set_clip_state(copy, TRUE);
   set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
@@ -211,18 +232,18 @@ void draw_cell(BITMAP* bmp, DIALOG* d) {
 void draw_grid(BITMAP* bmp, DIALOG* d) {
   const sheetgeometry& g = sheet.g;
   int z = g.zoom, x = d->x, y = d->y;
-  for (int i = 0; i <= g.cell_w * z + 1; i += z) vline(bmp, x + i, y, y + g.cell_h * z, d->fg);
-  for (int i = 0; i <= g.cell_h * z + 1; i += z) hline(bmp, x, y + i, x + g.cell_w * z, d->fg);
+  for (int i = 0; i <= g.shown_w * z + 1; i += z) vline(bmp, x + i, y, y + g.shown_h * z, d->fg);
+  for (int i = 0; i <= g.shown_h * z + 1; i += z) hline(bmp, x, y + i, x + g.shown_w * z, d->fg);
 }
 
 // The selection's frame, in XOR 255 within the cell.
 void draw_selection_frame(BITMAP* bmp, DIALOG* d) {
   const sheetgeometry& g = sheet.g;
   int z = g.zoom, x = d->x, y = d->y;
-  set_clip_rect(bmp, x, y, x + g.cell_w * z, y + g.cell_h * z);
+  set_clip_rect(bmp, x, y, x + g.shown_w * z, y + g.shown_h * z);
   drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
-  rect(bmp, x + sheet.sel.x * z, y + sheet.sel.y * z, x + (sheet.sel.x + sheet.sel.w) * z,
-       y + (sheet.sel.y + sheet.sel.h) * z, 255);
+  int sx = sheet.sel.x - g.view_x, sy = sheet.sel.y - g.view_y;
+  rect(bmp, x + sx * z, y + sy * z, x + (sx + sheet.sel.w) * z, y + (sy + sheet.sel.h) * z, 255);
   drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
   set_clip_rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1);
 }
@@ -247,8 +268,9 @@ void draw_freehand(DIALOG* d, int colour) {
       putpixel(sheet.copy, cx, cy, colour);
       int gap = grid_shown() ? 1 : 0;
       int shown = colour == 0 && toggled(obj_trans) ? d->bg : colour;
+      int vx = p.x - g.view_x, vy = p.y - g.view_y;
       scare_mouse();
-      rectfill(bmp, x + p.x * z + gap, y + p.y * z + gap, x + (p.x + 1) * z - 1, y + (p.y + 1) * z - 1, shown);
+      rectfill(bmp, x + vx * z + gap, y + vy * z + gap, x + (vx + 1) * z - 1, y + (vy + 1) * z - 1, shown);
       unscare_mouse();
       redraw(obj_modified);
     }
@@ -368,8 +390,8 @@ int palette_proc(int msg, DIALOG* d, int) {
         rectfill(bmp, x + 1, y + 1, x + 9, y + 9, j + 16 * i);
         rect(bmp, x, y, x + 9, y + 9, d->bg);
       }
-    palette_marks(d, left_colour, true, 31);
-    palette_marks(d, right_colour, false, 0);
+    palette_marks(d, left_colour, true, ui(31));
+    palette_marks(d, right_colour, false, ui(0));
     return D_O_K;
   }
   if (msg != MSG_CLICK) return D_O_K;
@@ -381,8 +403,8 @@ int palette_proc(int msg, DIALOG* d, int) {
       scare_mouse();
       palette_marks(d, chosen, left, d->bg);
       chosen = j + 16 * i;
-      palette_marks(d, left_colour, true, 31);
-      palette_marks(d, right_colour, false, 0);
+      palette_marks(d, left_colour, true, ui(31));
+      palette_marks(d, right_colour, false, ui(0));
       unscare_mouse();
     }
     rest(1);
@@ -395,9 +417,18 @@ int modified_proc(int msg, DIALOG* d, int) {
   return D_O_K;
 }
 
+// Whether a key may act on the control now (see key_armed).
+bool key_allowed(int msg, DIALOG* d) {
+  bool& armed = sheet.key_armed[d - sheet_dialog];
+  if (msg == MSG_GOTFOCUS) armed = true;
+  if (msg == MSG_CLICK) armed = false;
+  return msg != MSG_KEY || armed;
+}
+
 // A key over a toggle flips it as a click does (d_button_proc's own key handling), and the
 // toggle's consequence follows either way.
 int toggle_proc(int msg, DIALOG* d, int c) {
+  if (!key_allowed(msg, d)) return D_O_K;
   int result = d_button_proc(msg, d, c);
   if (msg != MSG_CLICK && msg != MSG_KEY) return result;
   if (d == &sheet_dialog[obj_fill]) {
@@ -411,6 +442,7 @@ int toggle_proc(int msg, DIALOG* d, int c) {
 
 // A key over a tool's icon chooses the tool, as a click released over it does.
 int tool_proc(int msg, DIALOG* d, int c) {
+  if (!key_allowed(msg, d)) return D_O_K;
   if (msg != MSG_CLICK && msg != MSG_KEY) return d_icon_proc(msg, d, c);
   if (d->d2 == current_tool) return D_O_K;
   if (msg == MSG_CLICK) {
@@ -428,6 +460,7 @@ int tool_proc(int msg, DIALOG* d, int c) {
 
 // A key over an operation's icon runs it, as a click released over it does.
 int operation_proc(int msg, DIALOG* d, int c) {
+  if (!key_allowed(msg, d)) return D_O_K;
   if (msg == MSG_KEY) d->flags |= D_SELECTED;
   int result = msg == MSG_KEY ? D_O_K : d_icon_proc(msg, d, c);
   if ((msg != MSG_CLICK && msg != MSG_KEY) || !(d->flags & D_SELECTED)) return result;
@@ -438,24 +471,81 @@ int operation_proc(int msg, DIALOG* d, int c) {
   return D_O_K;
 }
 
+// A picture of another program scrolls pixel by pixel; a sheet steps from cell to cell.
 int hscroll(void*, int value) {
-  sheet.g.cell_x = value * sheet.g.pitch_x + sheet.g.cell_x % sheet.g.pitch_x;
+  if (sheet.g.scrolls)
+    sheet.g.view_x = value;
+  else
+    sheet.g.cell_x = value * sheet.g.pitch_x + sheet.g.cell_x % sheet.g.pitch_x;
   redraw(obj_canvas);
   return D_O_K;
 }
 
 int vscroll(void*, int value) {
-  sheet.g.cell_y = (sheet.g.vmax - value) * sheet.g.pitch_y + sheet.g.cell_y % sheet.g.pitch_y;
+  if (sheet.g.scrolls)
+    sheet.g.view_y = sheet.g.vmax - value;
+  else
+    sheet.g.cell_y = (sheet.g.vmax - value) * sheet.g.pitch_y + sheet.g.cell_y % sheet.g.pitch_y;
   redraw(obj_canvas);
   return D_O_K;
 }
 
+// The close button: an edit without a change closes as Esc does; with one, the user says
+// whether to save it, throw it away or go on editing.
+int close_watch_proc(int msg, DIALOG*, int) {
+  if (msg != MSG_IDLE || !close_requested.exchange(false)) return D_O_K;
+  if (!pictures_differ(sheet.copy, sheet.original)) return D_CLOSE;
+  // While the question is open the close button is Esc again: it goes on editing.
+  taking_close = false;
+  int choice = alert3(shown_text(shortened(title_name, alert_line_width)).c_str(), "has been modified", "Save it before closing?",
+                      "&Save", "&Discard", "&Go on editing", 's', 'd', 'g');
+  taking_close = true;
+  if (choice == 1) sheet.said_save = true;
+  return choice == 1 || choice == 2 ? D_CLOSE : D_REDRAW;
+}
+
+// The editor's colours for a picture in its own palette, and its icons drawn in them.
+void take_own_colours(const RGB* game) {
+  PALETTE shown;
+  get_palette(shown);
+  for (int i = 0; i < 256; ++i) sheet.ui[i] = bestfit_color(shown, game[i].r & 63, game[i].g & 63, game[i].b & 63);
+  for (int n = 0; n < icon_objects && icons; ++n) {
+    BITMAP* from = static_cast<BITMAP*>(icons[n].dat);
+    BITMAP* to = from ? create_bitmap_ex(8, from->w, from->h) : nullptr;
+    if (!to) break;
+    for (int y = 0; y < from->h; ++y)
+      for (int x = 0; x < from->w; ++x) to->line[y][x] = static_cast<unsigned char>(sheet.ui[from->line[y][x]]);
+    sheet.own_icons.push_back(to);
+  }
+  if (sheet.own_icons.size() != static_cast<std::size_t>(icon_objects)) {
+    for (BITMAP* b : sheet.own_icons) destroy_bitmap(b);
+    sheet.own_icons.clear();
+  }
+}
+
+// The pointer in the colours now shown (the library draws it in the nearest entries).
+void fresh_pointer() {
+  scare_mouse();
+  set_mouse_sprite(nullptr);
+  unscare_mouse();
+}
+
 }  // namespace
 
-bool sheet_editor(BITMAP* picture, const char* title) {
+bool sheet_editor_takes_close() {
+  if (!taking_close) return false;
+  close_requested = true;
+  return true;
+}
+
+bool sheet_closed_with_save() { return sheet_said_save; }
+
+bool sheet_editor(BITMAP* picture, const char* title, const sheetopening& how) {
+  sheet_said_save = false;
   if (!picture) return false;
   build_dialog();
   sheet = sheetstate{};
+  for (int i = 0; i < 256; ++i) sheet.ui[i] = i;
   sheet.original = picture;
   sheet.copy = create_bitmap_ex(8, picture->w, picture->h);
   if (!sheet.copy) {
@@ -463,24 +553,41 @@ bool sheet_editor(BITMAP* picture, const char* title) {
     return false;
   }
   blit(picture, sheet.copy, 0, 0, 0, 0, picture->w, picture->h);
-  title_text = title ? shown_text(title) : "Graphics Editor";
+  title_name = title ? title : "Graphics Editor";
+  // A long name is shortened in its middle rather than run over the indicator.
+  title_text = shown_text(shortened(title_name, sheet_dialog[obj_modified].x - 2 - sheet_dialog[obj_title].x - 8));
   sheet_dialog[obj_title].dp = title_text.data();
-  sheet.g = sheet_geometry(picture->w, picture->h);
-  for (int s : {obj_hslider, obj_vslider}) {
-    DIALOG& d = sheet_dialog[s];
-    d.flags = sheet.g.sliders ? 0 : D_HIDDEN;
-  }
+  sheet.g = how.whole_picture ? whole_picture_geometry(picture->w, picture->h) : sheet_geometry(picture->w, picture->h);
+  sheet_dialog[obj_hslider].flags = sheet.g.hslider ? 0 : D_HIDDEN;
+  sheet_dialog[obj_vslider].flags = sheet.g.vslider ? 0 : D_HIDDEN;
   sheet_dialog[obj_hslider].d1 = sheet.g.hmax;
   sheet_dialog[obj_hslider].d2 = 0;
   sheet_dialog[obj_vslider].d1 = sheet.g.vmax;
   sheet_dialog[obj_vslider].d2 = sheet.g.vmax;
+  int gui_colours[3] = {gui_fg_color, gui_mg_color, gui_bg_color};
+  if (how.game_palette) {
+    take_own_colours(how.game_palette);
+    gui_fg_color = ui(1), gui_mg_color = ui(15), gui_bg_color = ui(31);
+    fresh_pointer();
+  }
   set_tool_icons();
-  set_dialog_color(sheet_dialog, 0, 20);
+  set_dialog_color(sheet_dialog, ui(0), ui(20));
+  close_requested = false;
+  taking_close = true;
   int ended = do_dialog(sheet_dialog, -1);
-  bool changed = ended == obj_accept && pictures_differ(sheet.copy, picture);
+  taking_close = false;
+  bool accepted = ended == obj_accept || (ended == obj_closer && sheet.said_save);
+  bool changed = accepted && pictures_differ(sheet.copy, picture);
+  sheet_said_save = changed && ended == obj_closer;
   if (changed) blit(sheet.copy, picture, 0, 0, 0, 0, picture->w, picture->h);
   if (sheet.selected) destroy_bitmap(sheet.selected);
   destroy_bitmap(sheet.copy);
+  if (!sheet.own_icons.empty()) {
+    for (BITMAP* b : sheet.own_icons) destroy_bitmap(b);
+    sheet.own_icons.clear();
+    set_tool_icons();
+  }
+  gui_fg_color = gui_colours[0], gui_mg_color = gui_colours[1], gui_bg_color = gui_colours[2];
   sheet = sheetstate{};
   return changed;
 }

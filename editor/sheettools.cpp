@@ -34,11 +34,25 @@ sheetgeometry sheet_geometry(int W, int H) {
   }
   // A picture wider or higher than the canvas is shown at zoom 1 (clipped), never 0.
   g.zoom = std::max(1, std::min(352 / std::max(1, g.cell_w), 352 / std::max(1, g.cell_h)));
+  g.hslider = g.vslider = g.sliders;
+  g.shown_w = std::min(g.cell_w, 352 / g.zoom), g.shown_h = std::min(g.cell_h, 352 / g.zoom);
+  return g;
+}
+
+sheetgeometry whole_picture_geometry(int W, int H) {
+  sheetgeometry g;
+  g.cell_w = W, g.cell_h = H;
+  g.zoom = std::max(1, std::min(352 / std::max(1, W), 352 / std::max(1, H)));
+  g.shown_w = std::min(W, 352 / g.zoom), g.shown_h = std::min(H, 352 / g.zoom);
+  g.scrolls = true;
+  g.hmax = W - g.shown_w, g.vmax = H - g.shown_h;
+  g.hslider = g.hmax > 0, g.vslider = g.vmax > 0;
   return g;
 }
 
 cellpoint clamp_to_cell(const sheetgeometry& g, cellpoint p) {
-  return {std::clamp(p.x, 0, g.cell_w - 1), std::clamp(p.y, 0, g.cell_h - 1)};
+  int w = g.shown_w > 0 ? g.shown_w : g.cell_w, h = g.shown_h > 0 ? g.shown_h : g.cell_h;
+  return {std::clamp(p.x, g.view_x, g.view_x + w - 1), std::clamp(p.y, g.view_y, g.view_y + h - 1)};
 }
 
 bool inside_cell(const sheetgeometry& g, cellpoint p) {

@@ -13,18 +13,28 @@ struct sheetgeometry {
   int cell_w = 0, cell_h = 0;    // one cell
   int pitch_x = 1, pitch_y = 1;  // from one cell to the next
   int cell_x = 0, cell_y = 0;    // the current cell's top-left pixel
-  bool sliders = false;
+  bool sliders = false;          // both, stepping from cell to cell
   int hmax = 0, vmax = 0;        // the sliders' highest values
   int zoom = 1;
+  // A picture of another program is one cell; when it is larger than the canvas the
+  // sliders move the view over it pixel by pixel.
+  bool scrolls = false;
+  bool hslider = false, vslider = false;  // which sliders are shown
+  int view_x = 0, view_y = 0;    // the cell pixel at the canvas's top-left corner
+  int shown_w = 0, shown_h = 0;  // cell pixels the canvas shows
 };
 
-// The geometry of a W x H picture, its first cell current.
+// The geometry of a W x H picture of the game's kinds, its first cell current.
 sheetgeometry sheet_geometry(int W, int H);
+// A picture of another program: the whole picture one cell, scrolled when larger than
+// the canvas.
+sheetgeometry whole_picture_geometry(int W, int H);
 
 // The cell in which the pointer's pixel (px, py) lies, relative to the current cell.
 struct cellpoint {
   int x, y;
 };
+// Into the part of the cell the canvas shows (all of it but for a scrolled picture).
 cellpoint clamp_to_cell(const sheetgeometry& g, cellpoint p);
 bool inside_cell(const sheetgeometry& g, cellpoint p);
 

@@ -55,6 +55,52 @@ TEST_P(Geometry, CellZoomAndSliders) {
 INSTANTIATE_TEST_SUITE_P(Sheet, Geometry, ::testing::ValuesIn(geometries),
                          [](const auto& info) { return std::string(info.param.title); });
 
+struct wholecase {
+  const char* title;
+  int W, H;
+  int zoom, shown_w, shown_h;
+  bool hslider, vslider;
+  int hmax, vmax;
+};
+
+void PrintTo(const wholecase& c, std::ostream* os) { *os << c.title; }
+
+// Pictures of other programs are one cell whatever their width, every pixel reachable.
+const wholecase wholes[] = {
+    {"ThirtyThreeSquareIsNoGlyphSheet", 33, 33, 10, 33, 33, false, false, 0, 0},
+    {"FortyOneByTwentyIsNoFont", 41, 20, 8, 41, 20, false, false, 0, 0},
+    {"TwentyOneBySevenIsNoFont", 21, 7, 16, 21, 7, false, false, 0, 0},
+    {"WiderThanTheCanvasScrolls", 400, 300, 1, 352, 300, true, false, 48, 0},
+    {"LargerBothWaysScrollsBothWays", 1000, 2000, 1, 352, 352, true, true, 648, 1648},
+    {"ExactlyTheCanvas", 352, 352, 1, 352, 352, false, false, 0, 0},
+};
+
+class WholePicture : public ::testing::TestWithParam<wholecase> {};
+
+TEST_P(WholePicture, IsOneCellScrolledWhenLarger) {
+  const wholecase& c = GetParam();
+  kwsp::sheetgeometry g = kwsp::whole_picture_geometry(c.W, c.H);
+  EXPECT_EQ(g.cell_w, c.W);
+  EXPECT_EQ(g.cell_h, c.H);
+  EXPECT_EQ(g.cell_x, 0);
+  EXPECT_EQ(g.cell_y, 0);
+  EXPECT_EQ(g.zoom, c.zoom);
+  EXPECT_EQ(g.shown_w, c.shown_w);
+  EXPECT_EQ(g.shown_h, c.shown_h);
+  EXPECT_EQ(g.hslider, c.hslider);
+  EXPECT_EQ(g.vslider, c.vslider);
+  EXPECT_EQ(g.hmax, c.hmax);
+  EXPECT_EQ(g.vmax, c.vmax);
+  // Scrolled to its far corner, the last pixel is where the pointer can reach.
+  g.view_x = g.hmax, g.view_y = g.vmax;
+  cellpoint far = kwsp::clamp_to_cell(g, {c.W + 50, c.H + 50});
+  EXPECT_EQ(far.x, c.W - 1);
+  EXPECT_EQ(far.y, c.H - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, WholePicture, ::testing::ValuesIn(wholes),
+                         [](const auto& info) { return std::string(info.param.title); });
+
 class Tools : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(started); }
