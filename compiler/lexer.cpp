@@ -189,6 +189,13 @@ void nexttoken(session& s) {
     case '&':
       l.tokentext = "&&";
       len = start + 1 < t.size() ? 2 : 1;
+      // The engine's && is written with one & as well, so the byte after it goes unread.
+      if (len == 2 && next != '&') {
+        std::string shown = next > 32 && next < 127 ? std::string(": &") + next : "";
+        warnat(s, start,
+               format("A single & is read as && and takes the next character with it%s (%s)", shown.c_str(),
+                      lineat(s, start).c_str()));
+      }
       break;
     default:
       break;  // any other byte keeps the text of the token before

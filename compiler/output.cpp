@@ -2,6 +2,7 @@
 #include "compiler/output.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
@@ -60,9 +61,21 @@ std::vector<std::string> mapfailure(const session& s, const std::string& message
   return lines;
 }
 
+// Why the map may not be read or replaced: within the game directory as for every file of
+// the run; a map typed with a path out of it is judged within its own directory.
+std::optional<std::string> maprefusal(const session& s, const std::string& name, const std::string& path) {
+  if (dosfile::inside(name)) return refusal(s, name);
+  if (path.empty()) return std::nullopt;
+  std::filesystem::path p(path);
+  std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+  return dosfile::refusal(p.filename().string(), dir);
+}
+
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
   std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
+  if (auto why = maprefusal(s, name, path))
+    outputerror(s, format("*error* Could not open MAP file %s (%s).", name.c_str(), why->c_str()));
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
   if (!map) outputerror(s, mapfailure(s, format("*error* Could not open MAP file %s.", name.c_str())));
@@ -125,6 +138,7 @@ void writeoutput(session& s) {
     return;
   }
   std::string name = outputname(s.mode);
+  if (auto why = refusal(s, name)) outputerror(s, format("*error* Could not write %s (%s).", name.c_str(), why->c_str()));
   replaceoutput(s, hostpath(s, name), name, scriptblock(s));
 }
 
