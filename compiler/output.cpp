@@ -74,7 +74,8 @@ std::optional<std::string> maprefusal(const session& s, const std::string& name,
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
   std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
-  if (auto why = maprefusal(s, name, path))
+  // A directory of the map's name is said to be no map below, as a file that cannot be read.
+  if (auto why = maprefusal(s, name, path); why && *why != "Is a directory")
     outputerror(s, format("*error* Could not open MAP file %s (%s).", name.c_str(), why->c_str()));
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
