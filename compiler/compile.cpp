@@ -305,7 +305,7 @@ bool compiletoplevel(session& s) {
   if (peektoken(s, s.scriptkeyword.c_str())) return true;
   if (!s.warned) {
     s.warned = true;
-    say(s, format("warning: Unknown token outside scripts (%d) \n", s.lex.linenumber));
+    say(s, format("warning: Unknown token outside scripts (%s) \n", currentline(s).c_str()));
   }
   return true;
 }

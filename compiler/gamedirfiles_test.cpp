@@ -140,6 +140,20 @@ TEST(TrappedNames, AnIncludeLinkedToADeviceIsRefused) {
       << r.out;
 }
 
+// The directory a typed name points into is the user's own, a linked one too: the map beside
+// the source is found and written there.
+TEST(TrappedNames, ATypedDirectoryMayBeALink) {
+  fixtures::gamedir dir("kcctyped");
+  dir.write("elsewhere/test.kc", "EVENT { A = 1; }");
+  const bytes old = smallmap();
+  dir.write("elsewhere/TEST.MAP", old);
+  fs::create_directories(dir.file("work"));
+  fs::create_symlink("../elsewhere", dir.file("work/linked"));
+  auto r = runkcc(dir.file("work"), {"linked/test"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(kcctest::readbytes(dir.file("elsewhere/TEST.MAP")).size(), old.size() + 18);
+}
+
 // Four runs at a time in one directory, as a build script or make -j starts them: every
 // output is the one its source gives alone, and every run says so with status 0.
 TEST(ParallelRuns, NeverDamageAnOutput) {

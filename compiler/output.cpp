@@ -61,21 +61,19 @@ std::vector<std::string> mapfailure(const session& s, const std::string& message
   return lines;
 }
 
-// Why the map may not be read or replaced: within the game directory as for every file of
-// the run; a map typed with a path out of it is judged within its own directory.
-std::optional<std::string> maprefusal(const session& s, const std::string& name, const std::string& path) {
-  if (dosfile::inside(name)) return refusal(s, name);
+// Why the map may not be read or replaced. Its directory is the one the typed name points
+// into, which is the user's own; only the map's own entry there is judged.
+std::optional<std::string> maprefusal(const std::string& path) {
   if (path.empty()) return std::nullopt;
   std::filesystem::path p(path);
-  std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-  return dosfile::refusal(p.filename().string(), dir);
+  return dosfile::refusal(p.filename().string(), p.has_parent_path() ? p.parent_path().string() : ".");
 }
 
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
   std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
   // A directory of the map's name is said to be no map below, as a file that cannot be read.
-  if (auto why = maprefusal(s, name, path); why && *why != "Is a directory")
+  if (auto why = maprefusal(path); why && *why != "Is a directory")
     outputerror(s, format("*error* Could not open MAP file %s (%s).", name.c_str(), why->c_str()));
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
@@ -139,7 +137,8 @@ void writeoutput(session& s) {
     return;
   }
   std::string name = outputname(s.mode);
-  if (auto why = refusal(s, name)) outputerror(s, format("*error* Could not write %s (%s).", name.c_str(), why->c_str()));
+  if (auto why = refusal(s, name))
+    outputerror(s, format("*error* Could not write %s (%s).", name.c_str(), why->c_str()));
   replaceoutput(s, hostpath(s, name), name, scriptblock(s));
 }
 

@@ -139,7 +139,8 @@ struct preprocessor {
       while (i < text.size() && text[i] != '@') ++i;
     }
     // A body that never opens or never closes would take the rest of the source with it.
-    if (at(i) != '@') compileerrorat(s, format("error: #define %s has no body between at signs.", m.name.c_str()), where);
+    if (at(i) != '@')
+      compileerrorat(s, format("error: #define %s has no body between at signs.", m.name.c_str()), where);
     std::size_t e = text.find('@', i + 1);
     if (e == std::string::npos)
       compileerrorat(s, format("error: The body of #define %s has no closing at sign.", m.name.c_str()), where);

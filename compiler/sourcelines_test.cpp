@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         warned{"a script after a string before a definition",
                "\"x\" EFFECT { }\n#define TEN @10@\nEFFECT { A = TEN; }",
                "warning: Script before the last #define is not compiled (1) \n", "EFFECT { A = 10; }"},
+        warned{"a stray word after two definitions", "#define A @1@\n#define B @2@\nEFFECT { }\nSTRAY\nEFFECT { }",
+               "warning: Unknown token outside scripts (4) \n", "EFFECT { } EFFECT { }"},
         warned{"a map name of thirteen characters", "EFFECT {\n NEWGAME(\"FORESTCAVE01.MAP\"); }",
                "warning: Map name FORESTCAVE01.MAP is longer than 12 characters: a game saved on that map cannot "
                "be loaded (2) \n",
