@@ -216,6 +216,7 @@ void compileswitch(session& s) {
       if (next == "CASE" || next == "}") break;
       const std::size_t labels = s.labeltable.size();
       if (!compilestatement(s)) {
+        if (tokenequals(s, ";")) continue;  // a stray ";" loses nothing
         if (!passing)
           say(s, format("warning: %s starts no statement and is passed over in a CASE body, with what follows "
                         "up to the next statement (%s) \n",

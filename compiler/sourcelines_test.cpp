@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                "EFFECT { SWITCH (A) { CASE 1: QUITT(\"Price: 5\");\n A = 1; } }",
                "warning: PRICE: in passed-over text of a CASE body is taken as a label (1) \n",
                "EFFECT { SWITCH (A) { CASE 1: A = 1; } }"},
+        warned{"a stray semicolon in a CASE body", "EFFECT { SWITCH (A) { CASE 1: A = 1;; } }", "",
+               "EFFECT { SWITCH (A) { CASE 1: A = 1; } }"},
         warned{"a label of its own in a CASE body", "EFFECT { SWITCH (A) { CASE 1: HERE: A = 1; } }", "", ""},
         warned{"a parameter with a blank before its comma", "#define F(A , B) @GIVEGP(A+B@\nEFFECT { F(1, 2); }",
                "warning: Parameter \"A \" of macro F is no word and never matches in its body (1) \n",
