@@ -3,6 +3,7 @@
 #include "compiler/lexer.h"
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
@@ -191,9 +192,10 @@ void nexttoken(session& s) {
       len = start + 1 < t.size() ? 2 : 1;
       // The engine's && is written with one & as well, so the byte after it goes unread.
       if (len == 2 && next != '&') {
-        std::string shown = next > 32 && next < 127 ? std::string(": &") + next : "";
+        char shown[8] = "";
+        if (next > 32 && next < 127) std::snprintf(shown, sizeof shown, ": &%c", next);
         warnat(s, start,
-               format("A single & is read as && and takes the next character with it%s (%s)", shown.c_str(),
+               format("A single & is read as && and takes the next character with it%s (%s)", shown,
                       lineat(s, start).c_str()));
       }
       break;

@@ -102,7 +102,10 @@ void reporterror(session& s, const std::vector<std::string>& lines) {
 
 std::string placetext(const session& s, const place& at) {
   std::string text = std::to_string(at.line);
-  if (at.file != 0 && at.file < s.filenames.size()) text += " in " + s.filenames[at.file];
+  if (at.file != 0 && at.file < s.filenames.size()) {
+    text += " in ";
+    text += s.filenames[at.file];
+  }
   return text;
 }
 
@@ -138,7 +141,7 @@ void compileerrorat(session& s, const std::string& message, const place& at) {
 void warnat(session& s, std::size_t pos, const std::string& text) {
   if (std::find(s.warnedat.begin(), s.warnedat.end(), pos) != s.warnedat.end()) return;
   s.warnedat.push_back(pos);
-  say(s, "warning: " + text + " \n");
+  say(s, format("warning: %s \n", text.c_str()));
 }
 
 void expectederror(session& s, const std::string& expected) {

@@ -33,7 +33,10 @@ bool putline(std::string& text, const std::vector<std::string>& fields) {
   for (std::size_t k = 0; k < fields.size(); ++k) column(line, fields[k], k == 0 ? expwidth : widths[k - 1]);
   if (line.size() > maxstatsline) {
     line.clear();
-    for (const std::string& f : fields) line += (line.empty() ? "" : " ") + f;
+    for (const std::string& f : fields) {
+      if (!line.empty()) line += ' ';
+      line += f;
+    }
     if (line.size() > maxstatsline) return false;
   }
   text += line + "\n";
