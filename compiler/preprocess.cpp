@@ -345,8 +345,8 @@ std::string expandmacros(session& s, const std::string& text, const std::vector<
              where);
       else if (given > m->paramcount)
         warn(s,
-             format("Call of macro %s with %zu arguments for its %zu parameters: the rest are dropped",
-                    m->name.c_str(), given, m->paramcount),
+             format("Call of macro %s with %zu arguments for its %zu parameter%s: the rest are dropped",
+                    m->name.c_str(), given, m->paramcount, m->paramcount == 1 ? "" : "s"),
              where);
       for (std::size_t k = 0; k < maxmacroparams; ++k)
         if (!m->params[k].empty() && args[k].empty()) {
