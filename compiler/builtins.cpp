@@ -2,6 +2,8 @@
 // engine's routine reads them, walked from the shared argument patterns.
 #include "bytecode/builtins.h"
 
+#include <string_view>
+
 #include "bytecode/opcodes.h"
 #include "compiler/compile.h"
 #include "compiler/emit.h"
@@ -10,6 +12,14 @@
 namespace kcc {
 
 namespace bc = bytecode;
+
+// A save game keeps the map's name in 13 bytes, its NUL among them.
+constexpr std::size_t maxmapname = 12;
+
+// The routines whose first argument names the map they go to.
+static bool mapnamed(const bc::builtin& b) {
+  return std::string_view(b.name) == "MAPSWITCH" || std::string_view(b.name) == "NEWGAME";
+}
 
 // A counted list: the count byte, the first expression, then every further one; `first`
 // is 1 when the count includes the first expression.
@@ -41,7 +51,15 @@ void compilebuiltin(session& s, std::int32_t index) {
     if (a != b->args) expecttoken(s, ",");
     switch (*a) {
       case bc::argexpr: compileexpr(s); break;
-      case bc::argstring: emitstring(s, readstring(s)); break;
+      case bc::argstring: {
+        std::string text = readstring(s);
+        if (a == b->args && mapnamed(*b) && text.size() > maxmapname)
+          say(s, format("warning: Map name %s is longer than %zu characters: a game saved on that map cannot be "
+                        "loaded (%s) \n",
+                        text.c_str(), maxmapname, currentline(s).c_str()));
+        emitstring(s, text);
+        break;
+      }
       case bc::argcalllist: compilelist(s, 0); break;
       case bc::argitemlist: compilelist(s, 1); break;
       default: compileerror(s, "*error* Internal error: Unknown std function.");

@@ -207,10 +207,27 @@ void compileswitch(session& s) {
     expecttoken(s, ":");
     const std::size_t skippos = s.emitptr;
     emitdword(s, 0);
+    // A word that starts no statement is passed over here, where a braced body would stop
+    // with an error: a misspelled call vanishes, and a word before a ":" in its arguments
+    // becomes a label.
+    bool passing = false;
     for (;;) {
       std::string next = peektext(s);
       if (next == "CASE" || next == "}") break;
-      compilestatement(s);
+      const std::size_t labels = s.labeltable.size();
+      if (!compilestatement(s)) {
+        if (tokenequals(s, ";")) continue;  // a stray ";" loses nothing
+        if (!passing)
+          say(s, format("warning: %s starts no statement and is passed over in a CASE body, with what follows "
+                        "up to the next statement (%s) \n",
+                        s.lex.tokentext.c_str(), currentline(s).c_str()));
+        passing = true;
+      } else if (passing && s.labeltable.size() > labels) {
+        say(s, format("warning: %s: in passed-over text of a CASE body is taken as a label (%s) \n",
+                      s.labeltable.back().name.c_str(), currentline(s).c_str()));
+      } else {
+        passing = false;
+      }
     }
     emitbyte(s, bc::opend);
     patchdword(s, skippos, static_cast<std::uint32_t>(codeoffset(s)));
@@ -289,7 +306,7 @@ bool compiletoplevel(session& s) {
   if (peektoken(s, s.scriptkeyword.c_str())) return true;
   if (!s.warned) {
     s.warned = true;
-    say(s, format("warning: Unknown token outside scripts (%d) \n", s.lex.linenumber));
+    say(s, format("warning: Unknown token outside scripts (%s) \n", currentline(s).c_str()));
   }
   return true;
 }

@@ -1,6 +1,10 @@
 // The driver: command line, mode, loading, preprocessing, compiling and writing, in order.
 #include "compiler/driver.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -67,7 +71,31 @@ void loadtext(session& s, const std::string& path, const std::string& shown, con
   if (s.sourcebuf.size() >= sourcesize) compileerror(s, "error: Source text too large.");
 }
 
+// Runs in one directory share its temporary file, "ERROR.TXT" and the outputs: a run waits
+// until no other holds the directory, so that none of them reads another's text.
+struct dirlock {
+  int fd = -1;
+  explicit dirlock(session& s) {
+    fd = ::open(s.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // a directory that cannot be read cannot be shared either
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    say(s, "Waiting for another kcc run in this directory to end... \n");
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~dirlock() {
+    if (fd >= 0) ::close(fd);
+  }
+  dirlock(const dirlock&) = delete;
+  dirlock& operator=(const dirlock&) = delete;
+};
+
 int compile(session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    banner(s);
+    usage(s);
+    return 0;
+  }
   if (args.empty()) {
     banner(s);
     usage(s);
@@ -94,9 +122,15 @@ int compile(session& s, const std::vector<std::string>& args) {
   // kcc test.kc looks for test.kc.kc.
   std::string hint;
   if (endswithkc(name)) hint = "The source is named without its .kc: kcc " + name.substr(0, name.size() - 3);
+  dirlock lock(s);
   loadtext(s, s.sourcename, name + ".kc", hint);
   preprocess(s);
+  std::vector<place> places = std::move(s.places);
+  if (auto why = refusal(s, tempname))
+    reporterror(s, {format("*error* Could not open input file %s (%s).", tempname, why->c_str())});
   loadtext(s, sourcepath(s, tempname), tempname);
+  // The places belong to the text as it was written; another text has none.
+  if (places.size() == s.sourcebuf.size()) s.places = std::move(places);
   buildchrtable(s);
   compileall(s);
   writeoutput(s);

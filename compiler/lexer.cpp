@@ -3,6 +3,7 @@
 #include "compiler/lexer.h"
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
@@ -189,6 +190,14 @@ void nexttoken(session& s) {
     case '&':
       l.tokentext = "&&";
       len = start + 1 < t.size() ? 2 : 1;
+      // The engine's && is written with one & as well, so the byte after it goes unread.
+      if (len == 2 && next != '&') {
+        char shown[8] = "";
+        if (next > 32 && next < 127) std::snprintf(shown, sizeof shown, ": &%c", next);
+        warnat(s, start,
+               format("A single & is read as && and takes the next character with it%s (%s)", shown,
+                      lineat(s, start).c_str()));
+      }
       break;
     default:
       break;  // any other byte keeps the text of the token before

@@ -2,6 +2,7 @@
 #include "compiler/output.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
@@ -60,9 +61,20 @@ std::vector<std::string> mapfailure(const session& s, const std::string& message
   return lines;
 }
 
+// Why the map may not be read or replaced. Its directory is the one the typed name points
+// into, which is the user's own; only the map's own entry there is judged.
+std::optional<std::string> maprefusal(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::filesystem::path p(path);
+  return dosfile::refusal(p.filename().string(), p.has_parent_path() ? p.parent_path().string() : ".");
+}
+
 void writemapevents(session& s) {
   std::string name = mapfilename(s);
   std::string path = dosfile::inside(name) ? sourcepath(s, name) : typedpath(s, name);
+  // A directory of the map's name is said to be no map below, as a file that cannot be read.
+  if (auto why = maprefusal(path); why && *why != "Is a directory")
+    outputerror(s, format("*error* Could not open MAP file %s (%s).", name.c_str(), why->c_str()));
   std::optional<std::vector<std::uint8_t>> map;
   if (!path.empty()) map = readfile(path);
   if (!map) outputerror(s, mapfailure(s, format("*error* Could not open MAP file %s.", name.c_str())));
@@ -125,6 +137,8 @@ void writeoutput(session& s) {
     return;
   }
   std::string name = outputname(s.mode);
+  if (auto why = refusal(s, name))
+    outputerror(s, format("*error* Could not write %s (%s).", name.c_str(), why->c_str()));
   replaceoutput(s, hostpath(s, name), name, scriptblock(s));
 }
 

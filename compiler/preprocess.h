@@ -19,6 +19,7 @@ struct macro {
   std::string name;
   std::string body;
   std::array<std::string, maxmacroparams> params;  // those not given stay empty
+  std::size_t paramcount = 0;                       // how many the definition lists
 };
 
 // Expands s.sourcebuf into the temporary file "$$TMEP$$.MA_".

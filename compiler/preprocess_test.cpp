@@ -82,19 +82,20 @@ struct pperror {
   std::string message;
 };
 
-TEST(Preprocessor, ErrorsReportLineOne) {
+// Errors of the preprocessor name the line of their directive as the source has it.
+TEST(Preprocessor, ErrorsReportTheirLine) {
   std::string manymacros;
   for (int i = 0; i < 101; ++i) manymacros += "#define M" + std::to_string(i) + " @1@\n";
   const pperror rows[] = {
-      {"\n\n#include nope.kc", {}, "Include File nope.kc not found (1) \n"},
-      {"#include", {}, "Include File  not found (1) \n"},
-      {"#include self.kc", {{"self.kc", "x #include self.kc"}}, "Include File self.kc includes itself (1) \n"},
+      {"\n\n#include nope.kc", {}, "Include File nope.kc not found (3) \n"},
+      {"#include", {}, "Include File name expected, nothing found (1) \n"},
+      {"#include self.kc", {{"self.kc", "x #include self.kc"}}, "Include File self.kc includes itself (1 in self.kc) \n"},
       {"#include a.kc", {{"a.kc", "#include b.kc"}, {"b.kc", "#include A.KC"}},
-       "Include File A.KC includes itself (1) \n"},
+       "Include File A.KC includes itself (1 in b.kc) \n"},
       {"#include effects.kc", {}, "Include File effects.kc includes itself (1) \n"},
       {"#include big.kc " + std::string(20, 'x'), {{"big.kc", std::string(199990, ' ')}}, "error: Source text too large. (1) \n"},
       {"#define @1@", {}, "error: Macro name expected. (1) \n"},
-      {manymacros, {}, "error: Too many macros. (1) \n"},
+      {manymacros, {}, "error: Too many macros. (101) \n"},
       {"#define " + std::string(40, 'N') + " @1@", {}, "error: Macro name too long. (1) \n"},
       {"#define N @" + std::string(512, 'b') + "@", {}, "error: Macro body too long. (1) \n"},
       {"#define N(a,b,c,d,e) @1@", {}, "error: Too many macro parameters. (1) \n"},
@@ -120,9 +121,9 @@ TEST(Preprocessor, AMissingArgumentIsSaidWithItsMacro) {
     const char* warning;  // "" for none
   };
   const row rows[] = {
-      {"#define F(a,b) @[a|b]@ EFFECT { } F(1)", "warning: Macro F called without its argument b \n"},
-      {"#define F(a,b) @[a|b]@ EFFECT { } F(,2)", "warning: Macro F called without its argument a \n"},
-      {"#define GET(x) @x@ EFFECT { } GET()", "warning: Macro GET called without its argument x \n"},
+      {"#define F(a,b) @[a|b]@ EFFECT { } F(1)", "warning: Macro F called without its argument b (1) \n"},
+      {"#define F(a,b) @[a|b]@ EFFECT { } F(,2)", "warning: Macro F called without its argument a (1) \n"},
+      {"#define GET(x) @x@ EFFECT { } GET()", "warning: Macro GET called without its argument x (1) \n"},
       {"#define F(a,b) @[a|b]@ EFFECT { } F(1,2)", ""},
       {"#define Q() @7@ EFFECT { } Q()", ""},
       {"#define N @7@ EFFECT { } N(1)", ""},

@@ -49,6 +49,13 @@ struct label {
   std::int32_t offset;  // in the code, or the position of a GOTO's target field
   std::int32_t line;
 };
+
+// Where a byte of the text came from: its line in the source or in one of its includes, so
+// that a message names the line the user wrote rather than one of the expanded text.
+struct place {
+  std::int32_t line = 1;
+  std::uint16_t file = 0;  // an index into session::filenames; 0 is the source itself
+};
 inline constexpr std::size_t labeltablesize = 200;
 inline constexpr std::size_t labelnamesize = 40;
 
@@ -66,6 +73,12 @@ struct session {
   std::string sourcename;  // the host path of the source, for the include checks
 
   std::string sourcebuf;  // the text, up to (not including) its first NUL
+  // The source as typed, then every include as its directive names it.
+  std::vector<std::string> filenames;
+  // Where each byte of the compiled text came from; empty until the text is expanded.
+  std::vector<place> places;
+  // Text positions already warned about (the lexer reads a token again after a look-ahead).
+  std::vector<std::size_t> warnedat;
   std::vector<std::uint8_t> codebuf;
   std::size_t emitptr = 0;
   std::int32_t scriptcount = 0;
@@ -92,6 +105,17 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void reporterror(session& s, const std::vector<std::string>& lines);
 // Reports message with the current line and ends the run (status 255).
 [[noreturn]] void compileerror(session& s, const std::string& message);
+// The same with the line given, for the passes before the compiling one.
+[[noreturn]] void compileerrorat(session& s, const std::string& message, const place& at);
+// A line as messages show it: its number, and for an include the file's name after it.
+std::string placetext(const session& s, const place& at);
+// The line of the text being compiled where the lexer stands, as messages show it.
+std::string currentline(const session& s);
+// The line of a position in the compiled text, as messages show it.
+std::string lineat(const session& s, std::size_t pos);
+// "warning: TEXT \n" unless quiet, once for each text position `pos` (the lexer reads a
+// token again after every look-ahead).
+void warnat(session& s, std::size_t pos, const std::string& text);
 // The lexer's report of a missing token; it leaves the temporary file behind.
 [[noreturn]] void expectederror(session& s, const std::string& expected);
 // Replaces "ERROR.TXT" with the line: where a quiet run reports its error. When the file
@@ -109,5 +133,9 @@ std::string typedpath(const session& s, const std::string& name);
 // The whole file; nothing when it cannot be read (a directory, a read error).
 std::optional<std::vector<std::uint8_t>> readfile(const std::string& path);
 void removefile(const session& s, const std::string& dosname);
+// Why one of the run's own files in the game directory (its fixed names, outputs and
+// includes) may not be used: it leads outside the directory, or it is no plain file.
+// Nothing for a plain file inside, a link to one, or a name still to be made.
+std::optional<std::string> refusal(const session& s, const std::string& dosname);
 
 }  // namespace kcc

@@ -181,6 +181,16 @@ std::optional<std::string> notplain(const std::string& path) {
   return std::string(notplainkind(st.st_mode));
 }
 
+std::optional<std::string> refusal(const std::string& dosname, const std::string& base) {
+  const std::string outside = "it leads outside the game directory";
+  auto parts = split(dosname);
+  if (!parts) return outside;
+  descent d = descend(*parts, base);
+  if (!within(d.path, base)) return outside;
+  if (d.matched < parts->size()) return std::nullopt;
+  return notplain(d.path);
+}
+
 int readhost(const std::string& path, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -70,6 +70,12 @@ const char* notplainkind(unsigned mode);
 // pipe or a device is never waited on.
 std::optional<std::string> notplain(const std::string& path);
 
+// Why a file of a directory whose links are confined (links::confine) may not be opened
+// there: "it leads outside the game directory" for a name or a link that leads out, what
+// it is (as notplain says) for one that is no plain file; nothing for a plain file inside,
+// a link inside to one, and a name that names nothing yet. Nothing is opened to tell.
+std::optional<std::string> refusal(const std::string& dosname, const std::string& base = ".");
+
 // Case-insensitive comparison of two names, the way DOS compares them.
 bool sameName(const std::string& a, const std::string& b);
 

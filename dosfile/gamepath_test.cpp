@@ -151,3 +151,31 @@ TEST(GamePath, ConfinedLinksStayInsideTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reason a file of a confined directory is not opened, looked at without opening it.
+TEST(GamePath, RefusalNamesWhatLeadsOutOrIsNoPlainFile) {
+  TempDir t;
+  t.touch("game/sub/real.txt");
+  t.touch("outside.txt");
+  const fs::path game = t.path / "game";
+  fs::create_symlink("../outside.txt", game / "OUT.TXT");
+  fs::create_symlink("../nothing.txt", game / "DANGLING.TXT");
+  fs::create_symlink("sub/real.txt", game / "IN.TXT");
+  fs::create_symlink("..", game / "UP");
+  ASSERT_EQ(::mkfifo((game / "PIPE.TXT").c_str(), 0600), 0);
+  const std::string outside = "it leads outside the game directory";
+  struct row {
+    const char* name;
+    std::optional<std::string> why;
+  } rows[] = {
+      {"sub/real.txt", std::nullopt},   {"in.txt", std::nullopt},        {"NEW.TXT", std::nullopt},
+      {"out.txt", outside},             {"dangling.txt", outside},       {"UP/outside.txt", outside},
+      {"UP/NEW.TXT", outside},          {"..\\outside.txt", outside},    {"pipe.txt", "Is a named pipe"},
+      {"sub", "Is a directory"},
+  };
+  for (const row& r : rows) EXPECT_EQ(dosfile::refusal(r.name, game.string()), r.why) << r.name;
+}
+
+}  // namespace

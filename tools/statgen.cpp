@@ -94,7 +94,14 @@ int runstatgen(std::istream& in, std::ostream& out, std::ostream& err, bool term
   if (!readrow(in, out, err, "max advancement", a.high, terminal)) return 1;
   out.flush();
 
-  return writefile(filename, statsfiletext(a), err) ? 0 : 1;
+  int longline = 0;
+  std::optional<std::string> text = statsfiletext(a, &longline);
+  if (!text) {
+    err << "Line " << longline << " of the file would be longer than " << maxstatsline
+        << " characters, which the engine refuses, even with single blanks between its values" << nothingwritten;
+    return 1;
+  }
+  return writefile(filename, *text, err) ? 0 : 1;
 }
 
 }  // namespace tools

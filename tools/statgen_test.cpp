@@ -376,3 +376,53 @@ TEST(Statgen, OnATerminalABadValueIsAskedForAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gains too wide for their columns: where the padded line would be longer than the engine
+// reads, it is written with single blanks; where even that is too long, nothing is written.
+TEST(Statgen, LinesStayWithinTheEnginesLength) {
+  const std::array<std::int64_t, 11> zero{};
+  const std::array<std::int64_t, 11> low4{0, 0, 98000, 98000, 98000, 98000, 0, 0, 98000, 98000, 98000};
+  const std::array<std::int64_t, 11> high4{0, 0, 196000, 196000, 196000, 196000, 0, 0, 196000, 196000, 196000};
+  const std::array<std::int64_t, 11> issuebase{40, 10, 12, 10, 6, 6, 80, 10, 8, 5, 10};
+  const std::array<std::int64_t, 11> issuelow{900000, 200000, 98012, 98010, 98006, 98006,
+                                              98080,  98010,  98008, 98005, 98010};
+  const std::array<std::int64_t, 11> issuehigh{1900000, 400000, 196012, 196010, 196006, 196006,
+                                               196080,  196010, 196008, 196005, 196010};
+  struct row {
+    const char* what;
+    std::string input;
+    int status;
+    std::string line4;  // the first level-up line as written; "" when nothing is written
+    std::string err;
+  };
+  const row rows[] = {
+      {"four-digit gains in seven narrow columns", answers("HERO.DAT", zero, low4, high4), 0,
+       "35 0 0 0 0 1000 2000 1000 2000 1000 2000 1000 2000 0 0 0 0 1000 2000 1000 2000 1000 2000", ""},
+      {"gains too wide for any spacing", answers("HERO.DAT", issuebase, issuelow, issuehigh), 1, "",
+       "Line 4 of the file would be longer than 109 characters, which the engine refuses, even with single "
+       "blanks between its values: nothing written\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fixtures::gamedir dir("statgen");
+    dir.write("HERO.DAT", "old contents\n");
+    auto out = runtool("statgen", {}, r.input, dir.path);
+    EXPECT_EQ(out.status, r.status);
+    EXPECT_EQ(out.err, r.err);
+    std::string text = tools::slurp(dir.file("HERO.DAT"));
+    if (r.line4.empty()) {
+      EXPECT_EQ(text, "old contents\n");
+      continue;
+    }
+    statsread s = readstats(text);
+    EXPECT_EQ(s.error, "");
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 0; n < 4; ++n) std::getline(lines, line);
+    EXPECT_EQ(line, r.line4);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Lines of the character-statistics file: experience thresholds, evenly spread gains, columns.
 #include "tools/statsfile.h"
 
+#include <vector>
+
 namespace tools {
 
 namespace {
@@ -24,6 +26,23 @@ void column(std::string& line, const std::string& text, std::size_t width) {
     line.append(width - text.size(), ' ');
 }
 
+// One data line from its fields: in their columns, or with single blanks between them where
+// the columns would make it too long for the engine. False when even that is too long.
+bool putline(std::string& text, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t k = 0; k < fields.size(); ++k) column(line, fields[k], k == 0 ? expwidth : widths[k - 1]);
+  if (line.size() > maxstatsline) {
+    line.clear();
+    for (const std::string& f : fields) {
+      if (!line.empty()) line += ' ';
+      line += f;
+    }
+    if (line.size() > maxstatsline) return false;
+  }
+  text += line + "\n";
+  return true;
+}
+
 }  // namespace
 
 std::int64_t levelxp(int u) {
@@ -32,21 +51,23 @@ std::int64_t levelxp(int u) {
   return total;
 }
 
-std::string statsfiletext(const statanswers& a) {
+std::optional<std::string> statsfiletext(const statanswers& a, int* longline) {
   std::string text = a.name.substr(0, 8) + "\n" + header + "\n";
+  auto toolong = [&](int line) -> std::optional<std::string> {
+    if (longline) *longline = line;
+    return std::nullopt;
+  };
 
-  std::string line;
-  column(line, "0", expwidth);
-  for (int i = 0; i < statcount; ++i) column(line, std::to_string(a.base[i]), widths[i]);
-  text += line + "\n";
+  std::vector<std::string> fields{"0"};
+  for (int i = 0; i < statcount; ++i) fields.push_back(std::to_string(a.base[i]));
+  if (!putline(text, fields)) return toolong(3);
 
   // Differences and products reach beyond 32 bits for values near the ends of the range,
   // so the sums are kept in 64 bits; each gain written is a plain difference of them.
   std::int64_t summin[statcount] = {};
   std::int64_t summax[statcount] = {};
   for (int u = 1; u <= levelups; ++u) {
-    line.clear();
-    column(line, std::to_string(levelxp(u)), expwidth);
+    fields = {std::to_string(levelxp(u))};
     for (int i = 0; i < statcount; ++i) {
       std::int64_t d = std::int64_t{a.low[i]} - a.base[i];
       std::int64_t e = std::int64_t{a.high[i]} - a.base[i];
@@ -55,9 +76,9 @@ std::string statsfiletext(const statanswers& a) {
       if (mingain > maxgain) maxgain = mingain;
       summin[i] += mingain;
       summax[i] += maxgain;
-      column(line, std::to_string(mingain) + " " + std::to_string(maxgain), widths[i]);
+      fields.push_back(std::to_string(mingain) + " " + std::to_string(maxgain));
     }
-    text += line + "\n";
+    if (!putline(text, fields)) return toolong(3 + u);
   }
   text += std::string(sentinel) + "\n";
   return text;

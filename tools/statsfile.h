@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tools {
@@ -24,7 +25,14 @@ struct statanswers {
 // Total experience at which level u + 1 is reached (u from 1 to 98).
 std::int64_t levelxp(int u);
 
-// The whole file: name, header, level-1 line, 98 level-up lines, the sentinel line.
-std::string statsfiletext(const statanswers& a);
+// The engine reads each line of the file through a buffer that holds this many characters
+// and the line end.
+constexpr std::size_t maxstatsline = 109;
+
+// The whole file: name, header, level-1 line, 98 level-up lines, the sentinel line. A line
+// whose columns would make it longer than the engine reads is written with single blanks
+// between its values; when even that is too long there is no file, and longline (when
+// given) is set to that line's number.
+std::optional<std::string> statsfiletext(const statanswers& a, int* longline = nullptr);
 
 }  // namespace tools

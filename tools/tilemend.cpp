@@ -63,6 +63,12 @@ int runtilemend(const std::vector<std::string>& args, std::istream& in, std::ost
   }
   std::string path = dosfile::typedname(name);
   std::vector<std::uint8_t> map;
+  // A named pipe would be waited on for ever and a device read without end.
+  if (auto what = dosfile::notplain(path); what && *what != "Is a directory") {
+    out.flush();
+    err << "Unable to open " << printable(name) << "\nReason: " << *what << "\n";
+    return 1;
+  }
   if (int error = dosfile::readhost(path, map)) {
     out.flush();
     return failed(err, "Unable to open", name, error);

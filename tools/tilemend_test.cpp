@@ -1,6 +1,8 @@
 // tilemend through its real program: which first bytes it clears, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -223,6 +225,33 @@ TEST(Tilemend, ReplacingTheMap) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(bytesof(dir.file(real)), c.status ? broken : mended);
     tools::expectinplace(dir, c, "TEST.MAP", real);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What is not a plain file is refused with what it is, before it is opened: a named pipe
+// would be waited on for ever and a device read until memory runs out.
+TEST(Tilemend, NotPlainFilesAreRefused) {
+  struct row {
+    const char* what;
+    const char* name;
+    const char* err;
+  };
+  const row rows[] = {
+      {"a named pipe", "PIPE.MAP", "Unable to open PIPE.MAP\nReason: Is a named pipe\n"},
+      {"a device", "/dev/zero", "Unable to open /dev/zero\nReason: Is a device\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fixtures::gamedir dir("tilemend");
+    ASSERT_EQ(::mkfifo(dir.file("PIPE.MAP").c_str(), 0600), 0);
+    auto out = runtool("tilemend", {r.name}, "", dir.path);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.out, "Tilemend Version 1.0\n");
+    EXPECT_EQ(out.err, r.err);
   }
 }
 
