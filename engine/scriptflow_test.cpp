@@ -1,8 +1,9 @@
-// Scripts that leave a FOR or CASE body early, by RETURN or by GOTO, compiled by kcc and
-// run by the engine program: the variables each must leave and the statement it must
-// reach next. Also the scripts that never wait, which Alt+X must still end.
+// How scripts go on, compiled by kcc and run by the engine program: scripts that leave a
+// FOR or CASE body early, by RETURN or by GOTO, with the variables each must leave and the
+// statement it must reach next; and scripts that never wait, which Alt+X must still end.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/testing/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/programrun.h"
+#include "fixtures/xvfbserver.h"
 
 namespace kolma {
 namespace {
@@ -152,6 +155,28 @@ const busycase busycases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Games, BusyScript, ::testing::ValuesIn(busycases),
                          [](const ::testing::TestParamInfo<busycase>& i) { return std::string(i.param.name); });
+
+// In a window the real clock runs, and the keys are looked at on it.
+TEST(BusyScriptInAWindow, EndsAtAltX) {
+  if (!fixtures::xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+  fixtures::xvfbserver x;
+  ASSERT_TRUE(x.running()) << x.error;
+  fixtures::gamedir dir("busywindow");
+  fixtures::writeminimalgame(dir.path);
+  dir.write("STARTUP.kc", std::string("SCRIPT {\nWHILE (1) { }\n}\n"));
+  ASSERT_EQ(compilekc(dir, "STARTUP"), "");
+  // The end line is the limit: a game that misses Alt+X ends there and says so.
+  std::ofstream(dir.file("input.txt")) << altx + "3000 end\n";
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
+  call.dir = dir.path;
+  call.env = std::vector<std::string>{"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt"),
+                                      "ASAN_OPTIONS=detect_leaks=0"};
+  call.mergeerr = true;
+  call.seconds = 120;
+  std::string out = fixtures::runprogram(call).out;
+  EXPECT_TRUE(outputends(out, "Exiting: ALT-X pressed. \n")) << out;
+}
 
 }  // namespace
 }  // namespace kolma
