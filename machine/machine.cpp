@@ -381,7 +381,11 @@ namespace detail {
 int pollcountdown = 1;
 void pollslow() {
   pollcountdown = m.isheadless ? 1 : pollsperlook;
-  pollnow();
+  updateclock(pollstep_us);
+  // Most looks find nothing due; the keys are looked at only when a tick is (or inside
+  // the timer's handler, where every look delivers), so the statement pays no more.
+  if (!m.clock.intimer && m.clock.now_us < m.clock.quietuntil_us) return;
+  deliver();
   if (m.on.busy && m.clock.now_us - m.clock.lastbusy_us >= busy_us) {
     m.clock.lastbusy_us = m.clock.now_us;
     m.on.busy();
