@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
 #include "dosfile/lebytes.h"
 #include "engine/builtins.h"
@@ -228,6 +229,177 @@ cursor assign(cursor p, std::uint8_t cls) {
   return p;
 }
 
+// A FOR or CASE body being run. Its end is needed only when a script leaves the body
+// early (a GOTO to a label outside it, a RETURN in its last round): it is found then, by
+// walking the body's statements, so that the ordinary path prepares nothing.
+struct body {
+  std::uint32_t start;      // offset of its first statement
+  std::uint32_t close = 0;  // offset of the opend that closes it; 0: not looked for yet
+  bool noclose = false;     // looked for, and the bytes are no body that ends
+  bool leftearly = false;   // the last run of it ended at a RETURN or a stop
+};
+
+// The label a GOTO leaves its bodies for, while the bodies it stands in end one by one
+// until one holds the label.
+bool leaving = false;
+std::uint32_t leavingto = 0;
+
+// Walks statements without running them; every read is checked, and a byte stream that is
+// no well-formed body makes the walk fail rather than end the engine.
+struct walker {
+  cursor p;
+  bool ok = true;
+  int depth = 0;
+
+  std::uint8_t byte() {
+    if (p >= codeend) {
+      ok = false;
+      return opend;
+    }
+    return *p++;
+  }
+  void skip(std::ptrdiff_t n) {
+    if (codeend - p < n) ok = false;
+    else p += n;
+  }
+  std::uint32_t dword() {
+    if (codeend - p < 4) {
+      ok = false;
+      return 0;
+    }
+    std::uint32_t v = dosfile::le32(p);
+    p += 4;
+    return v;
+  }
+  // Only forward: a skip that points back would walk in a circle.
+  void skipto(std::uint32_t offset, cursor from) {
+    if (offset > static_cast<std::uint32_t>(codeend - codestart) || codestart + offset <= from) ok = false;
+    else p = codestart + offset;
+  }
+  bool deeper() {
+    if (++depth > maxexprdepth + maxblockdepth) ok = false;
+    return ok;
+  }
+  void operand() {
+    switch (byte()) {
+      case valconst: skip(4); break;
+      case valvar: skip(1); break;
+      case valvar1: skip(1); expr(); break;
+      case valvar2: skip(1); expr(); expr(); break;
+      case valexpr: expr(); break;
+      default: break;
+    }
+  }
+  void expr() {
+    if (!deeper()) return;
+    operand();
+    while (ok) {
+      std::uint8_t op = byte();
+      if (op < xadd || op > xmod) break;
+      operand();
+    }
+    --depth;
+  }
+  void arguments(std::uint8_t n) {
+    const builtin* b = builtinbynumber(n);
+    if (!b) {
+      ok = false;
+      return;
+    }
+    for (const char* a = b->args; *a && ok; ++a) {
+      switch (*a) {
+        case argexpr: expr(); break;
+        case argstring:
+          while (ok && byte() != 0) {}
+          break;
+        case argcalllist: {
+          int count = byte();
+          for (int i = 0; i <= count && ok; ++i) expr();
+          break;
+        }
+        case argitemlist: {
+          int count = byte();
+          for (int i = 0; i < count && ok; ++i) expr();
+          break;
+        }
+      }
+    }
+  }
+  void assignment() {
+    std::uint8_t op = byte();
+    if (op == asgset || op == asgadd || op == asgsub) expr();
+  }
+  // The statements up to the opend that closes them; p then stands on that opend.
+  void block() {
+    if (!deeper()) return;
+    while (ok) {
+      cursor at = p;
+      switch (byte()) {
+        case opcall: arguments(byte()); break;
+        case opsetvar: skip(1); assignment(); break;
+        case opsetvar1: skip(1); expr(); assignment(); break;
+        case opsetvar2: skip(1); expr(); expr(); assignment(); break;
+        case opif: {
+          skip(1);
+          std::uint32_t to = dword();
+          if (ok) skipto(to, at);  // the conditions and the THEN statements
+          break;
+        }
+        case opgoto: skip(4); break;
+        case opfor:
+        case opfor1: {
+          bool element = *at == opfor1;
+          skip(1);
+          if (element) expr();
+          expr();
+          expr();
+          skip(1);
+          expr();
+          block();
+          skip(1);  // the nested body's opend
+          break;
+        }
+        case opswitch:
+          expr();
+          while (ok) {
+            cursor marker = p;
+            if (byte() == opend) break;
+            expr();
+            std::uint32_t to = dword();
+            if (ok) skipto(to, marker);
+          }
+          break;
+        case opend:
+          if (ok) p = at;
+          --depth;
+          return;
+        default: break;
+      }
+    }
+  }
+};
+
+// The offset of the opend that closes b; false when its bytes are no body that ends.
+bool findclose(body& b) {
+  if (b.close == 0 && !b.noclose) {
+    walker w{codestart + b.start};
+    if (b.start < static_cast<std::uint32_t>(codeend - codestart)) w.block();
+    else w.ok = false;
+    if (w.ok) b.close = static_cast<std::uint32_t>(w.p - codestart);
+    else b.noclose = true;
+  }
+  return !b.noclose;
+}
+
+// Whether a jump from `from` (inside b) to `to` stays inside b. A jump back to b's
+// statements needs no walk; one forward needs b's end. Bytes that are no body keep every
+// jump inside, as before.
+bool holdsjump(body& b, std::uint32_t to, cursor from) {
+  if (to < b.start) return false;
+  if (codestart + to < from) return true;
+  return !findclose(b) || to <= b.close;
+}
+
 inline bool holds(std::uint16_t left, std::uint8_t kind, std::uint16_t right) {
   switch (kind) {
     case cndeq: return left == right;
@@ -240,7 +412,9 @@ inline bool holds(std::uint16_t left, std::uint8_t kind, std::uint16_t right) {
   }
 }
 
-cursor testcondition(cursor p) {
+// `reach`: the furthest end of the THEN statements entered in this block, so that an
+// opend before it is known to be a RETURN and not the block's own end.
+inline cursor testcondition(cursor p, std::uint32_t& reach) {
   std::uint8_t count = next(p);
   std::uint32_t skip = nextdword(p);
   for (int i = 0; i < count; ++i) {
@@ -258,10 +432,11 @@ cursor testcondition(cursor p) {
     }
     if (!ok) return jump(skip);
   }
+  if (skip > reach) reach = skip;
   return p;
 }
 
-cursor runblock(cursor p);
+cursor runblock(cursor p, body* in);
 
 // The loop counter is separate from the variable, so a body that changes the variable
 // changes its value but not the number of rounds.
@@ -274,13 +449,15 @@ cursor execfor(cursor p, std::uint8_t cls) {
   bool up = next(p) != fordown;
   p = evaluate(p, step);
   // Kept as an offset: a built-in in the body may change the running block.
-  auto body = static_cast<std::uint32_t>(p - codestart);
+  body b{static_cast<std::uint32_t>(p - codestart)};
   t.write(start);
   std::uint32_t counter = start;
   for (;;) {
-    if (body >= static_cast<std::uint32_t>(codeend - codestart)) pastend();
-    p = runblock(codestart + body);
-    if (stopscript && unwinding()) return p;
+    if (b.start >= static_cast<std::uint32_t>(codeend - codestart)) pastend();
+    b.leftearly = false;
+    p = runblock(codestart + b.start, &b);
+    if (leaving || (stopscript && unwinding())) [[unlikely]]
+      return p;
     std::uint32_t x = t.read();
     if (up) {
       x += step;
@@ -291,7 +468,12 @@ cursor execfor(cursor p, std::uint8_t cls) {
     }
     t.write(x);
     bool again = up ? counter <= end : counter >= end && counter <= start;
-    if (!again) return p;
+    if (!again) {
+      // A last round that ended early goes on behind the body, not in its middle.
+      if (b.leftearly && findclose(b)) [[unlikely]]
+        return codestart + b.close + 1;
+      return p;
+    }
   }
 }
 
@@ -310,8 +492,15 @@ cursor execswitch(cursor p) {
     std::uint32_t c;
     p = evaluate(p, c);
     std::uint32_t skip = nextdword(p);
-    p = c == value ? runblock(p) : jump(skip);
-    if (stopscript && unwinding()) return p;
+    if (c == value) {
+      // The case's own skip, not the byte its body ended at: a RETURN or a stop inside it
+      // ends that case only, and the next marker stands at the skip.
+      body b{static_cast<std::uint32_t>(p - codestart), skip - 1};
+      p = runblock(p, &b);
+      if (leaving || (stopscript && unwinding())) [[unlikely]]
+        return p;
+    }
+    p = jump(skip);
   }
 }
 
@@ -323,9 +512,20 @@ cursor call(cursor p) {
   return codestart + codeptr;
 }
 
-// The statement loop: returns the position after the byte that ended it.
-cursor runblock(cursor p) {
+// A GOTO's label outside the bodies it left: the first body that holds it (or the
+// script's own block) goes on there.
+inline bool arrive(cursor& p, body* in) {
+  if (in && !holdsjump(*in, leavingto, p)) return false;
+  leaving = false;
+  p = codestart + leavingto;
+  return true;
+}
+
+// The statement loop: returns the position after the byte that ended it. `in` is the FOR
+// or CASE body it runs, nullptr for a script's own block.
+cursor runblock(cursor p, body* in) {
   depthguard guard(blockdepth, maxblockdepth);
+  std::uint32_t reach = 0;
   for (;;) {
     betweenstatements();
     if (stopscript) [[unlikely]] {
@@ -339,6 +539,7 @@ cursor runblock(cursor p) {
       }
       // An abandoned script keeps the stop, so that each of its blocks ends in turn.
       if (!unwinding()) stopscript = 0;
+      if (in) in->leftearly = true;
       return p;
     }
     switch (next(p)) {
@@ -356,12 +557,37 @@ cursor runblock(cursor p) {
         break;
       case opsetvar1: p = assign(p, opsetvar1); break;
       case opsetvar2: p = assign(p, opsetvar2); break;
-      case opif: p = testcondition(p); break;
-      case opgoto: p = jump(nextdword(p)); break;
-      case opfor: p = execfor(p, opsetvar); break;
-      case opfor1: p = execfor(p, opsetvar1); break;
-      case opswitch: p = execswitch(p); break;
-      case opend: return p;
+      case opif: p = testcondition(p, reach); break;
+      case opgoto: {
+        cursor to = jump(nextdword(p));
+        // A label outside this body ends it (and the bodies around it that do not hold
+        // the label either); the GOTO goes on there once.
+        if (in && !holdsjump(*in, static_cast<std::uint32_t>(to - codestart), p)) [[unlikely]] {
+          leaving = true;
+          leavingto = static_cast<std::uint32_t>(to - codestart);
+          return p;
+        }
+        p = to;
+        break;
+      }
+      case opfor:
+        p = execfor(p, opsetvar);
+        if (leaving && !arrive(p, in)) [[unlikely]]
+          return p;
+        break;
+      case opfor1:
+        p = execfor(p, opsetvar1);
+        if (leaving && !arrive(p, in)) [[unlikely]]
+          return p;
+        break;
+      case opswitch:
+        p = execswitch(p);
+        if (leaving && !arrive(p, in)) [[unlikely]]
+          return p;
+        break;
+      case opend:
+        if (in && static_cast<std::uint32_t>(p - 1 - codestart) < reach) in->leftearly = true;
+        return p;
       default: break;  // no statement: passed over
     }
   }
@@ -485,7 +711,7 @@ void grabstring(char* buffer, std::size_t size) {
 
 void execblock() {
   atcodeptr([](cursor& p) {
-    p = runblock(p);
+    p = runblock(p, nullptr);
     return 0;
   });
 }

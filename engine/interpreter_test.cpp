@@ -448,6 +448,8 @@ TEST_F(Interpreter, BadByteCode) {
   const std::string where = " in script 0 of TEST.KCS. \n";
   bytes deep;
   for (int i = 0; i < 300; ++i) deep.push_back(valexpr);
+  bytes nestedfors;
+  for (int i = 0; i < 250; ++i) nestedfors = cat({nestedfors, {opfor, B}, v(A), v(A), {forup}, v(A)});
   const struct {
     const char* what;
     std::vector<std::uint32_t> offsets;
@@ -472,9 +474,13 @@ TEST_F(Interpreter, BadByteCode) {
        "*error* Script starts outside the code" + where},
       {"expressions nested too deep", {0}, cat({{opsetvar, A, asgset}, deep}),
        "*error* Scripts nested too deep" + where},
+      {"FOR bodies nested too deep", {0}, nestedfors,
+       "*error* Scripts nested too deep" + where},
+      // The GOTO leaves the body for its label: the FOR starts again, one level deep, for
+      // ever, as a WHILE (1) does.
       {"a FOR body that jumps back to its FOR", {0},
        cat({{opfor, A}, k(0), k(1), {forup}, k(1), {opgoto, 0, 0, 0, 0}}),
-       "*error* Scripts nested too deep" + where},
+       "*error* Statement budget spent" + where},
   };
   for (const auto& r : rows) {
     load(scriptfile(r.offsets, r.code));

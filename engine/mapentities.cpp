@@ -95,8 +95,10 @@ void checkproximity(int slot) {
   if (!near) {
     e.triggered = 0;
   } else if (e.triggered == 0) {
-    runhookevent(static_cast<std::uint16_t>(e.event));
+    // Latched before the event runs: an event that waits (WAIT, a text box) keeps the
+    // figures moving, and this one must not fire again inside itself.
     e.triggered = 1;
+    runhookevent(static_cast<std::uint16_t>(e.event));
   }
 }
 

@@ -139,13 +139,18 @@ void runmovecommand(int slot, bool party) {
         e.movecmd = 0;
       }
       return;
-    case moveevent:
+    case moveevent: {
       if (party) fatal("Script spawning not supported in PartyMove.");
       // Figures move while a script waits (WAIT, PARTYMOVE, a text box, the timer's
-      // event): the event keeps that script's place, as a nearness trigger does.
-      runhookevent(e.movearg);
+      // event): the event keeps that script's place, as a nearness trigger does. The
+      // command is done before the event runs, so that an event that waits lets this
+      // figure read its next command instead of running the event again.
+      auto n = e.movearg;
       e.movearg = 0;
-      break;
+      e.movecmd = 0;
+      runhookevent(n);
+      return;
+    }
     case moverestart:
       if (party) fatal("Looping not supported in PartyMove.");
       e.scriptofs = mapscriptstart(e.movescript);

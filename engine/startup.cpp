@@ -92,6 +92,8 @@ void startup(int argc, char** argv) {
   machine::setquithandler(machinequit);
   machine::open();
   installkeyboard();
+  // A script that never waits reads no controls: Alt+X is looked at while it runs too.
+  machine::setbusyhandler(checkaltx);
   setkeychain(false);
   config = setupconfig{};
   readsetup();

@@ -27,11 +27,13 @@ constexpr std::int64_t defaultticks = 60000;
 constexpr std::int64_t sdlpump_us = 1000;              // SDL events read at most this often
 constexpr std::int64_t sdlframe_us = 1000000 / 70;     // palette changes shown at most this often
 // The interpreter polls before every statement, and reading the monotonic clock costs
-// about what a short statement does: the real backend looks at the clock on every
+// more than a short statement does: the real backend looks at the clock on every
 // pollsperlook-th poll() only. What is due then comes in the same order, at most
-// pollsperlook - 1 polls late: microseconds, between statements. Port-like operations,
+// pollsperlook - 1 polls late: a few microseconds, between statements. Port-like operations,
 // which cost more than the clock, and every wait still look every time.
-constexpr int pollsperlook = 32;
+constexpr int pollsperlook = 256;
+// The busy handler's interval.
+constexpr std::int64_t busy_us = 4000;
 
 // The 16 colours of the text screen, as the DAC holds them in text mode (6 bits each).
 constexpr std::uint8_t textcolours[16][3] = {
@@ -48,6 +50,7 @@ struct clockstate {
   std::chrono::steady_clock::time_point realorigin;
   std::int64_t lastpump_us = -sdlpump_us;
   std::int64_t lastpresent_us = -sdlframe_us;
+  std::int64_t lastbusy_us = 0;
   // deliver() has nothing to do before this time (outside the timer handler): the next
   // tick's, since an event of the script comes due only with a tick. 0: not known.
   std::int64_t quietuntil_us = 0;
@@ -84,6 +87,7 @@ struct handlers {
   void (*quit)() = nullptr;
   void (*keyboard)(std::uint8_t) = nullptr;
   void (*timer)() = nullptr;
+  void (*busy)() = nullptr;
   void (*dacobserver)(const std::uint8_t*) = nullptr;
 };
 
@@ -350,6 +354,7 @@ void setquithandler(void (*handler)()) { m.on.quit = handler; }
 quitcause whyquit() { return m.quitting; }
 void setkeyboardhandler(void (*handler)(std::uint8_t)) { m.on.keyboard = handler; }
 void settimerhandler(void (*handler)()) { m.on.timer = handler; }
+void setbusyhandler(void (*handler)()) { m.on.busy = handler; }
 
 void starttimer() {
   updateclock(0);
@@ -376,7 +381,15 @@ namespace detail {
 int pollcountdown = 1;
 void pollslow() {
   pollcountdown = m.isheadless ? 1 : pollsperlook;
-  pollnow();
+  updateclock(pollstep_us);
+  // Most looks find nothing due; the keys are looked at only when a tick is (or inside
+  // the timer's handler, where every look delivers), so the statement pays no more.
+  if (!m.clock.intimer && m.clock.now_us < m.clock.quietuntil_us) return;
+  deliver();
+  if (m.on.busy && m.clock.now_us - m.clock.lastbusy_us >= busy_us) {
+    m.clock.lastbusy_us = m.clock.now_us;
+    m.on.busy();
+  }
 }
 }  // namespace detail
 

@@ -40,6 +40,9 @@ void setquithandler(void (*handler)());
 enum class quitcause { windowclosed, inputended, tickcount };
 quitcause whyquit();
 void setkeyboardhandler(void (*handler)(std::uint8_t byte));  // nullptr: off
+// Called from poll() at most every few milliseconds of the clock, so that a program busy
+// between delivery points (a script that never waits) still looks at its keys.
+void setbusyhandler(void (*handler)());                       // nullptr: off
 void settimerhandler(void (*handler)());                      // nullptr: off
 
 // The 100 Hz clock: starttimer() makes tick 0 now, ticks then fall due every 10 ms.

@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
-# The benchmarks are for the test command's machine; playing needs only the programs.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLMA_TESTS=OFF -DKOLMA_BENCH=OFF
+# The benchmarks are for the test command's machine; playing needs only the programs,
+# built fully optimised.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLMA_TESTS=OFF -DKOLMA_BENCH=OFF
 cmake --build build -j "$(nproc)"
 
 game=$root/build/game
