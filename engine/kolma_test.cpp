@@ -209,7 +209,7 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
   const row rows[] = {
       {"SETUP.CFG", "sounddevice 3 kb1 200\n", "SETUP.CFG: kb1 200 is no scan code (0 to 127) \n"},
       {"SETUP.CFG", "sounddevice 3 jb4 9\n", "SETUP.CFG: jb4 9 is no joystick button (1 to 4) \n"},
-      {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (0 to 16777216) \n"},
+      {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (1 to 16777216) \n"},
       // Garbage ends the reading at once: the default sound device wants its effect list.
       {"SETUP.CFG", std::string("\x7f\x00\xff\x01 sounddevice 3", 18),
        "Could not open sound effect index file. \n"},

@@ -119,13 +119,13 @@ TEST(AllocBuffers, SizesOutsideReasonAreFatalNamingTheKey) {
     const char* message;
   };
   const row rows[] = {
-      {[](setupconfig& c) { c.map = -1; }, "SETUP.CFG: map -1 is out of range (0 to 16777216)"},
+      {[](setupconfig& c) { c.map = -1; }, "SETUP.CFG: map -1 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.ksp = 2000000000; },
-       "SETUP.CFG: ksp 2000000000 is out of range (0 to 16777216)"},
+       "SETUP.CFG: ksp 2000000000 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.mapkc = -50000; },
-       "SETUP.CFG: mapkc -50000 is out of range (0 to 16777216)"},
+       "SETUP.CFG: mapkc -50000 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.kcbuf = 16777217; },
-       "SETUP.CFG: kcbuf 16777217 is out of range (0 to 16777216)"},
+       "SETUP.CFG: kcbuf 16777217 is out of range (1 to 16777216)"},
   };
   fatalthrows = true;
   for (const row& r : rows) {
