@@ -124,10 +124,15 @@ TEST(EnemyAnimationBounds, SlotsOutsideTheFiveAndWildFieldsAreHarmless) {
   animateenemy(5);
   animateenemy(-1);
   enemyinfo& e = enemyslots[0];
-  e.animmode = 2, e.firstframe = 5, e.lastframe = 5, e.animdelay = 1;
+  e.animmode = 3, e.firstframe = INT32_MIN, e.lastframe = 5, e.animdelay = 1;
   e.animframe = INT32_MAX, e.animstep = 1;
   animateenemy(0);  // wraps as the 32-bit field would
   EXPECT_EQ(e.animframe, INT32_MIN);
+  // To and fro, a frame set far outside the range comes back to its end.
+  e.animmode = 2, e.firstframe = 5, e.lastframe = 5;
+  e.animframe = INT32_MAX, e.animstep = 1;
+  animateenemy(0);
+  EXPECT_EQ(e.animframe, 5);
   e.animcount = INT32_MAX, e.animdelay = INT32_MAX;
   animateenemy(0);
   EXPECT_EQ(enemyframe(0, e.animframe), nullptr);

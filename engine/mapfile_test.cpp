@@ -117,6 +117,8 @@ TEST(MapFile, ReadsEverySection) {
   EXPECT_GT(mapscripts.codesize, 0u);
 }
 
+// A width of 40000 is read as 40000, not as a negative number, and is then more than a
+// figure's 16-bit pixel position reaches.
 TEST(MapFile, WidthIsUnsigned) {
   freshengine();
   fatalthrows = true;
@@ -125,7 +127,8 @@ TEST(MapFile, WidthIsUnsigned) {
   m.height = 1;
   config.map = 40000;
   allocbuffers();
-  readmapfile("WIDE.MAP", fixtures::mapfile(m));
+  EXPECT_EQ(fatalmessage([&] { readmapfile("WIDE.MAP", fixtures::mapfile(m)); }),
+            "WIDE.MAP: 40000 x 1 tiles is more than 4096 tiles across or down");
   EXPECT_EQ(map.width, 40000);
 }
 
@@ -174,6 +177,10 @@ TEST(MapFile, RefusesWhatTheTablesCannotHold) {
        "BAD.MAP: the file ends inside the movement scripts"},
       {"no cells", with([](mapspec& m) { m.width = 0; }),
        "BAD.MAP: the map has no cells (width 0, height 20)"},
+      {"wider than a position reaches", with([](mapspec& m) { m.width = 4097; m.height = 2; }),
+       "BAD.MAP: 4097 x 2 tiles is more than 4096 tiles across or down"},
+      {"taller than a position reaches", with([](mapspec& m) { m.width = 2; m.height = 5000; }),
+       "BAD.MAP: 2 x 5000 tiles is more than 4096 tiles across or down"},
       {"too large", with([](mapspec& m) { m.width = 1000; m.height = 200; }),
        "BAD.MAP: 1000 x 200 tiles is more than the map buffers hold (150000 cells)"},
       {"97 entities", patched(11056, {97, 0, 0, 0}),

@@ -8,12 +8,14 @@ effectstate effects;
 
 int loadeffect(const wavsound& s) {
   if (!library.started) return -1;
+  // The library takes no sample of no length: a sound of no samples becomes one silent
+  // sample, which takes its voice and cuts off what the voice played, as any effect does.
+  wavsound silent;
   if (s.pcm.empty()) {
-    // The library has no sample of no length: a silent effect has no sample at all.
-    effects.samples.push_back(nullptr);
-    return static_cast<int>(effects.samples.size() - 1);
+    silent = s;
+    silent.pcm.assign(static_cast<std::size_t>(s.bits / 8), s.bits == 8 ? 128 : 0);
   }
-  std::vector<std::uint8_t> wav = canonicalwav(s);
+  std::vector<std::uint8_t> wav = canonicalwav(s.pcm.empty() ? silent : s);
   SAMPLE* sample = Sample_LoadMem(reinterpret_cast<const char*>(wav.data()), static_cast<int>(wav.size()));
   if (!sample) return -1;
   effects.samples.push_back(sample);
@@ -21,8 +23,7 @@ int loadeffect(const wavsound& s) {
 }
 
 void freeeffects() {
-  for (SAMPLE* s : effects.samples)
-    if (s) Sample_Free(s);
+  for (SAMPLE* s : effects.samples) Sample_Free(s);
   effects.samples.clear();
 }
 
@@ -33,12 +34,6 @@ void playeffect(int handle, int voice) {
   if (voice < 0 || voice > 127) return;
   SAMPLE* s = effects.samples[static_cast<std::size_t>(handle)];
   SBYTE v = static_cast<SBYTE>(voice);
-  if (!s) {
-    // Silence takes the voice as any effect does, cutting off what it played.
-    Voice_Stop(v);
-    record("effect " + std::to_string(handle) + " voice " + std::to_string(voice));
-    return;
-  }
   // The library's voice volume runs to 256 where the sample volume runs to 64.
   Voice_SetVolume(v, 64 * 4);
   Voice_SetPanning(v, PAN_CENTER);
