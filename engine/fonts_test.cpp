@@ -10,7 +10,7 @@
 #include "engine/display.h"
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
-#include "engine/testing/mapgame.h"
+#include "engine/testing/onemapgame.h"
 #include "engine/palette.h"
 #include "engine/viewstate.h"
 #include "fixtures/pictures.h"
@@ -195,7 +195,7 @@ TEST(Fonts, AGameWithShortFontsOrBoxPlays) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    mapgame game("shortfont" + std::to_string(n++));
+    onemapgame game("shortfont" + std::to_string(n++));
     game.startup = "TEXT(0, \"ABC 123\", \"xyz\", \"\");\nQUIT(\"after the box\");";
     game.prepare();
     game.dir.write(c.file, std::vector<std::uint8_t>(c.size, 31));
@@ -207,7 +207,7 @@ TEST(Fonts, AGameWithShortFontsOrBoxPlays) {
 // The system menu on a map where saving is off greys "Save Game"; the font's own colour-17
 // shading stays 17 in the entries after it, each time the menu is drawn.
 TEST(Fonts, TheSystemMenusGreyLeavesTheFontsOwnColours) {
-  mapgame game("fontgrey");
+  onemapgame game("fontgrey");
   game.map.saveenabled = 0;
   game.prepare();
   // Every glyph: three rows of colour 17 over six of colour 31.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/ingamedir.h"
-#include "engine/testing/mapgame.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/dostext.h"
 #include "fixtures/itemtables.h"
 
@@ -221,7 +221,7 @@ TEST(EquipTable, LongCommentsKeepTheRecordsInStepInTheGame) {
   } cases[] = {{"short comment", 20}, {"101 characters", 101}, {"2000 characters", 2000}};
   int n = 0;
   for (const auto& c : cases) {
-    mapgame game("equipcomment" + std::to_string(n++));
+    onemapgame game("equipcomment" + std::to_string(n++));
     game.prepare();
     game.dir.write("ITEMS.DAT", fixtures::itemsfile({{"Sword", 0, "Sharp", 0, 0, 0, 1, 2, 0, 150}}));
     std::string comment = "// " + std::string(c.length - 3, 'c');

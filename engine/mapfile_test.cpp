@@ -11,6 +11,7 @@
 #include "engine/entity.h"
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "engine/loadmap.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"
@@ -357,6 +358,63 @@ TEST(LoadMap, MissingFilesAreFatal) {
     c.change(m);
     mapgame g(m);
     EXPECT_EQ(fatalmessage([&] { loadmap(c.map); }), c.message) << c.what;
+  }
+}
+
+// In the game: a map's name must fit the 13 bytes a save keeps of it, so a game on it can
+// be loaded again; a longer one is refused at the load, by NEWGAME and MAPSWITCH alike.
+TEST(LoadMap, ANameLongerThanASaveKeepsIsRefused) {
+  struct {
+    const char* what;
+    const char* mapname;  // the map file's name, without ".MAP"
+    std::string startup;
+    std::string event;  // TEST.MAP's event 0, when the game starts there
+    std::string end;
+  } cases[] = {
+      {"twelve characters", "FOREST01", "NEWGAME(\"FOREST01.MAP\");", "", "arrived \n"},
+      {"thirteen by NEWGAME", "FORESTCAVE01", "NEWGAME(\"FORESTCAVE01.MAP\");", "",
+       "The map name FORESTCAVE01.MAP is longer than 12 characters. \n"},
+      {"thirteen by MAPSWITCH", "TEST", "NEWGAME(\"TEST.MAP\");",
+       "MAPSWITCH(\"FORESTCAVE01.MAP\", 0, 0, 1);\n",
+       "The map name FORESTCAVE01.MAP is longer than 12 characters. \n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("longmapname" + std::to_string(n++));
+    game.mapname = c.mapname;
+    game.startup = c.startup;
+    game.events = "EVENT {\n" + c.event + "QUIT(\"arrived\");\n}\n";
+    game.prepare();
+    game.dir.write("FORESTCAVE01.MAP", fixtures::mapfile(game.map));
+    std::string out = game.play("3000 end\n");
+    EXPECT_TRUE(outputends(out, c.end)) << c.what << ": " << out;
+  }
+}
+
+// In the game: a map as wide or tall as a figure's 16-bit pixel position reaches plays to
+// its last column; a wider or taller one is refused as damaged.
+TEST(LoadMap, MapsBeyondWhatAPositionReachesAreRefused) {
+  struct {
+    const char* what;
+    std::uint16_t width, height, startx, starty;
+    std::string end;
+  } cases[] = {
+      {"4096 wide, at its last column", 4096, 20, 4095, 5, "at 4095, 5 \n"},
+      {"4096 tall, at its last row", 20, 4096, 5, 4095, "at 5, 4095 \n"},
+      {"5000 wide", 5000, 20, 4500, 5, "TEST.MAP: 5000 x 20 tiles is more than 4096 tiles across or down \n"},
+      {"4097 tall", 20, 4097, 5, 4096, "TEST.MAP: 20 x 4097 tiles is more than 4096 tiles across or down \n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("widemap" + std::to_string(n++));
+    game.map.width = c.width, game.map.height = c.height;
+    game.map.startx = c.startx, game.map.starty = c.starty;
+    game.events =
+        "EVENT {\n  IF (LOCX == " + std::to_string(c.startx) + " && LOCY == " + std::to_string(c.starty) +
+        ") { QUIT(\"at " + std::to_string(c.startx) + ", " + std::to_string(c.starty) +
+        "\"); }\n  QUIT(\"somewhere else\");\n}\n";
+    std::string out = game.run("3000 end\n");
+    EXPECT_TRUE(outputends(out, c.end)) << c.what << ": " << out;
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/config.h"
 #include "engine/testing/ingamedir.h"
-#include "engine/testing/mapgame.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/samplesound.h"
 #include "fixtures/synth.h"
 #include "fixtures/wavwriter.h"
@@ -277,7 +277,7 @@ TEST(Music, StoppedMusicStartsAgainInTheGame) {
   int n = 0;
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    mapgame game("stoppedmusic" + std::to_string(n++));
+    onemapgame game("stoppedmusic" + std::to_string(n++));
     game.setup = {{"sounddevice", "0"}};
     game.map.musicname = fixtures::samplemusicname;
     game.events = "EVENT {\n" + r.event + "QUIT(\"done\");\n}\n";

@@ -15,7 +15,7 @@
 #include "engine/random.h"
 #include "engine/render.h"
 #include "engine/timer.h"
-#include "engine/testing/mapgame.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/tileset.h"
 
 namespace kolma {
@@ -180,7 +180,7 @@ TEST(EnforceAnimation, ReturnsInTheGameWithAnimationZeroOnOrOff) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    mapgame game("enforcegame" + std::to_string(n++));
+    onemapgame game("enforcegame" + std::to_string(n++));
     game.tiles.tiles = {fixtures::solidtile(40), fixtures::solidtile(41)};
     game.tiles.anims = c.anims;
     game.events = "EVENT {\n  ENFORCEANIMATION();\n  QUIT(\"after\");\n}\n";
@@ -197,7 +197,7 @@ TEST(TileAnimation, OneTileAnimationsStandStillOnTheMap) {
   } cases[] = {{"forward", 0}, {"backward", 1}, {"random", 2}, {"ping-pong", 3}};
   int n = 0;
   for (const auto& c : cases) {
-    mapgame game("onetile" + std::to_string(n++));
+    onemapgame game("onetile" + std::to_string(n++));
     game.tiles.tiles.clear();
     for (int t = 0; t < 9; ++t) game.tiles.tiles.push_back(fixtures::solidtile(static_cast<std::uint8_t>(40 + t)));
     game.tiles.anims = {{8, 8, 1, c.mode}};

@@ -20,16 +20,17 @@
 
 namespace kolma {
 
-struct mapgame {
+struct onemapgame {
   fixtures::gamedir dir;
-  fixtures::mapspec map;                       // TEST.MAP; its tile set is TILES.KSP
+  std::string mapname = "TEST";                // the map is mapname.MAP, its events mapname.kc
+  fixtures::mapspec map;                       // the map; its tile set is TILES.KSP
   fixtures::tilesetspec tiles;                 // TILES.KSP
-  std::string events;                          // TEST.MAP's events: "EVENT { ... }" each
+  std::string events;                          // the map's events: "EVENT { ... }" each
   std::vector<fixtures::setupentry> setup = fixtures::quietsetup();
   std::string startup = "NEWGAME(\"TEST.MAP\");";  // the start-up script's body
 
   // A 20 x 13 map of tile 0 (colour 40), the party at (3, 3).
-  explicit mapgame(const std::string& tag) : dir(tag) {
+  explicit onemapgame(const std::string& tag) : dir(tag) {
     map.kspname = "TILES.KSP";
     map.width = 20, map.height = 13, map.startx = 3, map.starty = 3;
     tiles = {fixtures::gamepalette(), {fixtures::solidtile(40)}, {}};
@@ -48,11 +49,11 @@ struct mapgame {
   // Writes the map, its tile set and the scripts, and plays: what the engine printed.
   // kcc's errors are thrown.
   std::string play(const std::string& input, const std::vector<std::string>& env = {}) {
-    dir.write("TEST.MAP", fixtures::mapfile(map));
+    dir.write(mapname + ".MAP", fixtures::mapfile(map));
     dir.write("TILES.KSP", fixtures::tilesetfile(tiles));
-    dir.write("TEST.kc", events.empty() ? "EVENT {\n}\n" : events);
+    dir.write(mapname + ".kc", events.empty() ? "EVENT {\n}\n" : events);
     dir.write("STARTUP.kc", "SCRIPT {\n" + startup + "\n}\n");
-    for (const char* name : {"TEST", "STARTUP"})
+    for (const std::string& name : {mapname, std::string("STARTUP")})
       if (std::string error = compilekc(dir, name); !error.empty()) throw std::runtime_error(error);
     return runheadless(dir, input, env);
   }
