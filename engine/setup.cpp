@@ -68,7 +68,8 @@ void note(const tokens& in, const std::string& what) {
 
 // A decimal integer as the run time's atoi reads it: a sign, then digits up to the first
 // other character; no digits give 0. Wraps at 32 bits instead of overflowing.
-// *written, when given, gets the number as written, held at the int64 range.
+// *written, when given, gets the number as written, kept from growing past 2^40, which is
+// beyond every setting's range.
 std::uint32_t decimal(const std::string& word, bool* anydigits = nullptr, std::int64_t* written = nullptr) {
   std::size_t i = 0;
   bool negative = false;
@@ -131,10 +132,11 @@ bool isswitch(const key& k) { return k.form == kind::flag8 || k.form == kind::fl
 
 // The range a key's field holds; a number outside it is kept as the field's width makes it,
 // and the terminal is told.
-void noterange(const key& k, tokens& in, std::int64_t written, std::int64_t lo, std::int64_t hi, long long taken) {
+void noterange(const key& k, tokens& in, const std::string& word, std::int64_t written, std::int64_t lo,
+               std::int64_t hi, long long taken) {
   if (written >= lo && written <= hi) return;
-  note(in, std::string(k.name) + " " + std::to_string(written) + " is out of range (" + std::to_string(lo) +
-               " to " + std::to_string(hi) + "); " + std::to_string(taken) + " is taken");
+  note(in, std::string(k.name) + " " + shown(word) + " is out of range (" + std::to_string(lo) + " to " +
+               std::to_string(hi) + "); " + std::to_string(taken) + " is taken");
 }
 
 // Reads one key's value (or sets its flag); false when the file ends or a value word
@@ -159,19 +161,19 @@ bool readvalue(const key& k, tokens& in) {
     case kind::u8: {
       auto& field = *static_cast<std::uint8_t*>(k.field);
       field = static_cast<std::uint8_t>(v);
-      noterange(k, in, written, 0, 255, field);
+      noterange(k, in, word, written, 0, 255, field);
       break;
     }
     case kind::u16: {
       auto& field = *static_cast<std::uint16_t*>(k.field);
       field = static_cast<std::uint16_t>(v);
-      noterange(k, in, written, 0, 65535, field);
+      noterange(k, in, word, written, 0, 65535, field);
       break;
     }
     case kind::i32: {
       auto& field = *static_cast<std::int32_t*>(k.field);
       field = static_cast<std::int32_t>(v);
-      noterange(k, in, written, std::numeric_limits<std::int32_t>::min(),
+      noterange(k, in, word, written, std::numeric_limits<std::int32_t>::min(),
                 std::numeric_limits<std::int32_t>::max(), field);
       break;
     }
@@ -185,7 +187,7 @@ bool readvalue(const key& k, tokens& in) {
       }
       auto& field = *static_cast<std::uint8_t*>(k.field);
       field = static_cast<std::uint8_t>(v);
-      noterange(k, in, written, 0, 255, field);
+      noterange(k, in, word, written, 0, 255, field);
       break;
     }
     default: break;

@@ -135,6 +135,10 @@ TEST(ReadSetup, NotesWhereTheReadingStopsOrAValueIsOutOfRange) {
       {"a size beyond 32 bits", "ksp 4294967297",
        "SETUP.CFG line 1: ksp 4294967297 is out of range (-2147483648 to 2147483647); 1 is taken\n",
        [](setupconfig& c) { c.ksp = 1; }},
+      {"a number of twenty digits", "map 99999999999999999999",
+       "SETUP.CFG line 1: map 99999999999999999999 is out of range (-2147483648 to 2147483647); 1661992959 is "
+       "taken\n",
+       [](setupconfig& c) { c.map = 1661992959; }},
       {"the largest values", "volume 255 mixrate 65535 ksp 2147483647 ksp -2147483648 kb2 0", "",
        [](setupconfig& c) { c.volume = 255, c.mixrate = 65535, c.ksp = INT32_MIN, c.kb[1] = 0; }},
   };
