@@ -16,10 +16,11 @@ namespace {
 // Far beyond any game's needs, and small enough that the buffers fit any machine.
 constexpr std::int32_t largestsize = 16 * 1024 * 1024;
 
+// A buffer of no bytes holds nothing a game needs and is read past at once.
 std::size_t configured(const char* key, std::int32_t value) {
-  if (value < 0 || value > largestsize)
+  if (value < 1 || value > largestsize)
     fatal(std::string("SETUP.CFG: ") + key + " " + std::to_string(value) +
-          " is out of range (0 to " + std::to_string(largestsize) + ")");
+          " is out of range (1 to " + std::to_string(largestsize) + ")");
   return static_cast<std::size_t>(value);
 }
 

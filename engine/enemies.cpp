@@ -1,6 +1,7 @@
 // The enemy slots: "ENEMIES.DAT" and the animation strips, and the animation step.
 #include "engine/enemies.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -181,10 +182,21 @@ void animateenemy(std::int32_t s) {
       if (e.animframe > e.lastframe) e.animframe = e.firstframe;
       break;
     case 2:
-    case 4:
+    case 4: {
       step(e);
-      if (e.animframe == e.lastframe || e.animframe == e.firstframe) turn(e);
+      // The frame turns at either end of the range and never passes it, so one frame, or a
+      // first frame above the last, stays inside the frames the enemy has.
+      std::int32_t lo = std::min(e.firstframe, e.lastframe), hi = std::max(e.firstframe, e.lastframe);
+      if (e.animframe >= hi) {
+        e.animframe = hi;
+        if (e.animstep > 0) turn(e);
+      }
+      if (e.animframe <= lo) {
+        e.animframe = lo;
+        if (e.animstep < 0) turn(e);
+      }
       break;
+    }
     case 3:
       step(e);
       if (e.animframe < e.firstframe) e.animframe = e.lastframe;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/enemies.h"
 
 namespace kolma {
@@ -119,15 +120,53 @@ INSTANTIATE_TEST_SUITE_P(
                       animcase{"AnUnknownModeCountsButNeverSteps", 9, 1, {3, 3}}),
     [](const ::testing::TestParamInfo<animcase>& info) { return std::string(info.param.name); });
 
+// In the game: GETENEMY, then CYCLEENEMYANIM again and again; the frame ENEMY.ANIMFRAME
+// shows stays among the enemy's frames 0 to 3 whatever its range.
+TEST(EnemyAnimationBounds, TheFrameStaysInsideTheRangeInTheGame) {
+  struct {
+    const char* what;
+    int first, last, mode;
+    std::vector<int> frames;  // after each CYCLEENEMYANIM
+  } cases[] = {
+      {"to and fro over four frames", 0, 3, 2, {1, 2, 3, 2, 1, 0, 1}},
+      {"to and fro over one frame", 2, 2, 2, {2, 2, 2, 2}},
+      {"fro and to over one frame", 2, 2, 4, {2, 2, 2, 2}},
+      {"to and fro, the first frame above the last", 3, 1, 2, {3, 2, 1, 2, 3, 2}},
+      {"fro and to, the first frame above the last", 3, 1, 4, {1, 2, 3, 2, 1, 2}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("enemyrange" + std::to_string(n++));
+    fixtures::enemyentry e;
+    e.firstframe = c.first, e.lastframe = c.last, e.animmode = c.mode, e.animdelay = 1;
+    std::string script = "GETENEMY(0, 0);\n";
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      script += "CYCLEENEMYANIM(0);\nIF (ENEMY.ANIMFRAME(1) != " + std::to_string(c.frames[i]) +
+                ") { QUIT(\"step " + std::to_string(i + 1) + " shows another frame\"); }\n";
+    }
+    game.startup = script + "QUIT(\"as expected\");";
+    game.prepare();
+    game.dir.write("ENEMIES.DAT", fixtures::enemiestable({e}));
+    game.dir.write("SLIME.RAW", fixtures::enemystrip(std::vector<fixtures::picture>(4, fixtures::picture(8, 6, 5))));
+    std::string out = game.play("3000 end\n");
+    EXPECT_TRUE(outputends(out, "as expected \n")) << c.what << ": " << out;
+  }
+}
+
 TEST(EnemyAnimationBounds, SlotsOutsideTheFiveAndWildFieldsAreHarmless) {
   clearenemyslots();
   animateenemy(5);
   animateenemy(-1);
   enemyinfo& e = enemyslots[0];
-  e.animmode = 2, e.firstframe = 5, e.lastframe = 5, e.animdelay = 1;
+  e.animmode = 3, e.firstframe = INT32_MIN, e.lastframe = 5, e.animdelay = 1;
   e.animframe = INT32_MAX, e.animstep = 1;
   animateenemy(0);  // wraps as the 32-bit field would
   EXPECT_EQ(e.animframe, INT32_MIN);
+  // To and fro, a frame set far outside the range comes back to its end.
+  e.animmode = 2, e.firstframe = 5, e.lastframe = 5;
+  e.animframe = INT32_MAX, e.animstep = 1;
+  animateenemy(0);
+  EXPECT_EQ(e.animframe, 5);
   e.animcount = INT32_MAX, e.animdelay = INT32_MAX;
   animateenemy(0);
   EXPECT_EQ(enemyframe(0, e.animframe), nullptr);

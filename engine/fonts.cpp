@@ -62,8 +62,16 @@ void loadfonts() {
 }
 
 void smallglyph(int x, int y, char c) {
-  if (const std::uint8_t* g = glyphof(smallglyphs, smallfont, c, y))
-    drawsprite(x, y, smallfont.width, smallfont.height, g);
+  const std::uint8_t* g = glyphof(smallglyphs, smallfont, c, y);
+  if (!g) return;
+  if (fontcolour != 31) {
+    // The menus' colour goes into a copy: the font as loaded keeps every colour it has.
+    std::uint8_t recoloured[smallfont.glyphbytes];
+    for (std::size_t i = 0; i < smallfont.glyphbytes; ++i) recoloured[i] = g[i] == 31 ? fontcolour : g[i];
+    drawsprite(x, y, smallfont.width, smallfont.height, recoloured);
+    return;
+  }
+  drawsprite(x, y, smallfont.width, smallfont.height, g);
 }
 
 void mainglyph(int x, int y, char c) {
@@ -127,10 +135,6 @@ void numtostring(std::uint32_t value, char* text) {
   text[n] = '\0';
 }
 
-void setfontcolour(std::uint8_t colour) {
-  for (std::uint8_t& b : smallglyphs)
-    if (b == fontcolour) b = colour;
-  fontcolour = colour;
-}
+void setfontcolour(std::uint8_t colour) { fontcolour = colour; }
 
 }  // namespace kolma

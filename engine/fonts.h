@@ -15,7 +15,7 @@ extern std::uint8_t mainglyphs[fontglyphs * mainfont.glyphbytes];    // 9 x 16, 
 extern std::uint8_t boxpicture[boxbytes];                            // 320 x 66, "BOX.RAW"
 
 extern std::int16_t textcursorx, textcursory;
-// The colour the small font's letter pixels are stored in now (31 as loaded).
+// The colour the small font's colour-31 pixels are drawn in now (31: as loaded).
 extern std::uint8_t fontcolour;
 
 // Start-up: "SMALL.FNT", "MAIN.FNT" and "BOX.RAW"; a missing file is fatal.
@@ -46,7 +46,8 @@ void textbox(int portrait, const char* line1, const char* line2, const char* lin
 
 // The decimal digits of value and a NUL into text (at least 11 bytes).
 void numtostring(std::uint32_t value, char* text);
-// Every small-font pixel of colour `fontcolour` becomes colour.
+// The small font's colour-31 pixels are drawn in colour from now on; the glyphs as loaded
+// stay as they are.
 void setfontcolour(std::uint8_t colour);
 
 }  // namespace kolma

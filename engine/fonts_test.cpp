@@ -10,6 +10,7 @@
 #include "engine/display.h"
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "engine/palette.h"
 #include "engine/viewstate.h"
 #include "fixtures/pictures.h"
@@ -146,9 +147,85 @@ TEST(Fonts, SetfontcolourThereAndBackLeavesTheFont) {
   std::memcpy(before, smallglyphs, sizeof before);
   setfontcolour(97);
   EXPECT_EQ(fontcolour, 97);
-  EXPECT_EQ(smallglyphs[glyphoffset(smallfont, 'A' + 1) + 0], testpixel('A' + 1, 0, 0) == 31 ? 97 : testpixel('A' + 1, 0, 0));
   setfontcolour(31);
   EXPECT_EQ(std::memcmp(before, smallglyphs, sizeof before), 0);
+}
+
+// The menus' colours are drawn, not stored: colour-31 pixels show in the colour, every
+// other colour of the font as it is, also a colour the menus switch to.
+TEST(Fonts, SetfontcolourRecoloursTheDrawingAndNotTheFont) {
+  struct {
+    const char* what;
+    std::uint8_t colour;
+  } cases[] = {{"grey", 17}, {"better", 97}, {"worse", 36}, {"the font's other colour", 40}};
+  for (const auto& c : cases) {
+    fontscreen s;
+    // Glyph 'B': its top row in the menu colour itself, the rest in 31 and 40.
+    std::uint8_t* b = smallglyphs + glyphoffset(smallfont, 'B');
+    for (int col = 0; col < smallfont.width; ++col) b[col] = c.colour;
+    std::uint8_t before[sizeof smallglyphs];
+    std::memcpy(before, smallglyphs, sizeof before);
+    setfontcolour(c.colour);
+    textcursor(40, 30);
+    printsmall("B");
+    setfontcolour(31);
+    textcursor(40, 50);
+    printsmall("B");
+    EXPECT_EQ(std::memcmp(before, smallglyphs, sizeof before), 0) << c.what;
+    for (int row = 0; row < smallfont.height; ++row)
+      for (int col = 0; col < smallfont.width; ++col) {
+        std::uint8_t p = b[row * smallfont.width + col];
+        ASSERT_EQ(screenat(40 + col, 30 + row), p == 0 ? 7 : p == 31 ? c.colour : p) << c.what << " " << col << "," << row;
+        ASSERT_EQ(screenat(40 + col, 50 + row), p == 0 ? 7 : p) << c.what << " " << col << "," << row;
+      }
+  }
+}
+
+// A game whose fonts or box picture are shorter than their kinds starts and shows a box.
+TEST(Fonts, AGameWithShortFontsOrBoxPlays) {
+  struct {
+    const char* what;
+    const char* file;
+    std::size_t size;
+  } cases[] = {
+      {"small font of upper case and digits", "SMALL.FNT", 59 * 63},
+      {"main font of ten glyphs", "MAIN.FNT", 10 * 144},
+      {"box of 30 rows", "BOX.RAW", 30 * 320},
+      {"empty small font", "SMALL.FNT", 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("shortfont" + std::to_string(n++));
+    game.startup = "TEXT(0, \"ABC 123\", \"xyz\", \"\");\nQUIT(\"after the box\");";
+    game.prepare();
+    game.dir.write(c.file, std::vector<std::uint8_t>(c.size, 31));
+    std::string out = game.play(press(300, scan::enter, 10) + "2000 end\n");
+    EXPECT_TRUE(outputends(out, "after the box \n")) << c.what << ": " << out;
+  }
+}
+
+// The system menu on a map where saving is off greys "Save Game"; the font's own colour-17
+// shading stays 17 in the entries after it, each time the menu is drawn.
+TEST(Fonts, TheSystemMenusGreyLeavesTheFontsOwnColours) {
+  onemapgame game("fontgrey");
+  game.map.saveenabled = 0;
+  game.prepare();
+  // Every glyph: three rows of colour 17 over six of colour 31.
+  fixtures::picture glyph(7, 9, 31);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) glyph.at(x, y) = 17;
+  game.dir.write("SMALL.FNT", fixtures::fontfile(std::vector<fixtures::picture>(95, glyph)));
+  std::string out = game.play(press(200, scan::esc) + "300 shot a.png\n400 shot b.png\n410 end\n");
+  ASSERT_TRUE(outputends(out, "input ended. \n")) << out;
+  // "Load Game" is the second entry: its "L" at view (24, 21).
+  for (const char* shot : {"a.png", "b.png"}) {
+    std::vector<std::uint8_t> shade = game.shotcolour(shot, 24, 22), body = game.shotcolour(shot, 24, 26);
+    ASSERT_EQ(shade.size(), 3u) << shot;
+    EXPECT_NE(shade, body) << shot << ": the shading became the letters' colour";
+    // "Save Game", greyed, shows 17 all over.
+    EXPECT_EQ(game.shotcolour(shot, 24, 12), game.shotcolour(shot, 24, 16)) << shot;
+    EXPECT_EQ(game.shotcolour(shot, 24, 12), shade) << shot;
+  }
 }
 
 TEST(Fonts, LoadfontsNeedsAllThreeFiles) {

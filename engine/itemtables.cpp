@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/dostext.h"
@@ -86,7 +87,9 @@ bool readequip(dostext& file, int r) {
     if (!next(file)) return false;
     uppercase(tokenbuf);
     if (std::strcmp(tokenbuf, "//") == 0) {
-      skipline(file, 98);
+      // A comment ends at its line's end however long it is; a cut would read its tail
+      // as values and put every later record out of step.
+      skipline(file, std::numeric_limits<std::size_t>::max());
       continue;
     }
     std::int32_t equipinfo::*bonus = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/dostext.h"
 #include "fixtures/itemtables.h"
 
@@ -128,6 +129,10 @@ TEST(EquipTable, RecordsAsTheKeywordsSay) {
       {"ONEQUIP 0 stores 1", "1\nONEQUIP 0 ONDEEQUIP 4 EQABLE 2 -\n", 1, 0, 0, 0, 0, {2}, 1, 5},
       {"no ONEQUIP runs none", "1\nDEF 3 EQABLE 2 -\n", 1, 0, 3, 0, 0, {2}, 0, 0},
       {"comment inside a record", "1\nATK 1 // DEF 9 not read\nDEF 2 EQABLE 1 -\n", 1, 1, 2, 0, 0, {1}, 0, 0},
+      {"a comment of 120 characters ends at its line's end",
+       "1\n// " + std::string(100, 'c') + " DEF 9 ATK 12\nATK 17 EQABLE 1 -\n", 1, 17, 0, 0, 0, {1}, 0, 0},
+      {"a comment of 5000 characters inside a record",
+       "1\nATK 17 // " + std::string(5000, 'c') + " DEF 9\nDEF 2 EQABLE 1 -\n", 1, 17, 2, 0, 0, {1}, 0, 0},
       {"bonus-only records run together (first)", "2\nATK 1\nDEF 2\nEQABLE 4 -\n", 1, 1, 2, 0, 0, {4}, 0, 0},
       {"bonus-only records run together (second)", "2\nATK 1\nDEF 2\nEQABLE 4 -\n", 2, 0, 0, 0, 0, {}, 0, 0},
       {"any other word ends a record", "2\nATK 7 END DEF 8 EQABLE 5 -\n", 2, 0, 8, 0, 0, {5}, 0, 0},
@@ -205,6 +210,30 @@ TEST(EquipTable, FullTableLoads) {
   loadequip();
   EXPECT_EQ(equiptable[255].mgr, 255);
   EXPECT_EQ(eligible(equiptable[255]), std::vector<int>{30});
+}
+
+// In the game: a long comment before a record leaves the records after it in step, so the
+// sword worn gives the attack its record says.
+TEST(EquipTable, LongCommentsKeepTheRecordsInStepInTheGame) {
+  struct {
+    const char* what;
+    std::size_t length;  // of the comment line
+  } cases[] = {{"short comment", 20}, {"101 characters", 101}, {"2000 characters", 2000}};
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("equipcomment" + std::to_string(n++));
+    game.prepare();
+    game.dir.write("ITEMS.DAT", fixtures::itemsfile({{"Sword", 0, "Sharp", 0, 0, 0, 1, 2, 0, 150}}));
+    std::string comment = "// " + std::string(c.length - 3, 'c');
+    comment.replace(comment.size() - 2, 2, " 5");  // a number at the tail of the comment
+    game.dir.write("EQUIP.DAT", dostext("2\n" + comment + "\nATK 1 EQABLE 1 -\n" + comment +
+                                        "\nATK 17 EQABLE 1 -\n"));
+    game.events =
+        "EVENT {\n  ADDCHARACTER(1);\n  A = ATK(1);\n  FORCEEQUIP(1, 1);\n"
+        "  IF (ATK(1) - A == 17) { QUIT(\"the sword gives 17\"); }\n  QUIT(\"the sword gives another value\");\n}\n";
+    std::string out = game.play("3000 end\n");
+    EXPECT_TRUE(outputends(out, "the sword gives 17 \n")) << c.what << ": " << out;
+  }
 }
 
 }  // namespace

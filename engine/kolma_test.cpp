@@ -209,7 +209,9 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
   const row rows[] = {
       {"SETUP.CFG", "sounddevice 3 kb1 200\n", "SETUP.CFG: kb1 200 is no scan code (0 to 127) \n"},
       {"SETUP.CFG", "sounddevice 3 jb4 9\n", "SETUP.CFG: jb4 9 is no joystick button (1 to 4) \n"},
-      {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (0 to 16777216) \n"},
+      {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (1 to 16777216) \n"},
+      {"SETUP.CFG", "sounddevice 3\nmapkc 0\n", "SETUP.CFG: mapkc 0 is out of range (1 to 16777216) \n"},
+      {"SETUP.CFG", "sounddevice 3\nkcbuf 0\n", "SETUP.CFG: kcbuf 0 is out of range (1 to 16777216) \n"},
       // Garbage ends the reading at once: the default sound device wants its effect list.
       {"SETUP.CFG", std::string("\x7f\x00\xff\x01 sounddevice 3", 18),
        "Could not open sound effect index file. \n"},
@@ -224,6 +226,33 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
     outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
     EXPECT_EQ(o.status, 255) << r.message;
     EXPECT_TRUE(outputends(o.output, r.message)) << o.output;
+  }
+}
+
+// What the terminal shows of a SETUP.CFG read otherwise than it was written, before the
+// game goes on with the settings that were read.
+TEST(Kolma, SetupNotesNameTheLineAndTheWord) {
+  struct row {
+    const char* what;
+    std::string contents;
+    std::string note;  // a line of the output
+  };
+  const row rows[] = {
+      {"a switch with a value", "sounddevice 3\nforcemono 1\njoystick 1\n",
+       "SETUP.CFG line 2: the reading stops at \"1\", which is no setting (forcemono stands alone, without a "
+       "value); the rest of the file is not read\n"},
+      {"a scan code beyond a byte", "sounddevice 3\nkb1 300\n",
+       "SETUP.CFG line 2: kb1 300 is out of range (0 to 255); 44 is taken\n"},
+      {"a value missing", "sounddevice 3\nvolume", "SETUP.CFG line 2: volume has no value at the end of the file\n"},
+  };
+  for (const row& r : rows) {
+    fixtures::gamedir dir("setupnotes");
+    fixtures::writeminimalgame(dir.path);
+    dir.write("SETUP.CFG", r.contents);
+    outcome o = runkolma(dir.path, {}, headless("200 end\n", dir.file("input.txt")));
+    EXPECT_NE(o.output.find(r.note), std::string::npos) << r.what << ": " << o.output;
+    // joystick 1 after the stop is not read: the game runs to the input's end.
+    EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << r.what << ": " << o.output;
   }
 }
 

@@ -35,6 +35,10 @@ void loadmapchrs() {
 }
 
 void loadmap(const std::string& name) {
+  // A save keeps the map's name in the same 13 bytes; a longer one would be cut there and
+  // the saved game could never be loaded again.
+  if (name.size() > static_cast<std::size_t>(namefield - 1))
+    fatal("The map name " + name + " is longer than " + std::to_string(namefield - 1) + " characters.");
   std::memset(maptables.mapname, 0, namefield);
   std::memcpy(maptables.mapname, name.data(), std::min<std::size_t>(name.size(), namefield - 1));
   auto bytes = gamefile::readall(name);

@@ -19,6 +19,8 @@ loadedmap maptables;
 
 namespace {
 
+constexpr int maxmaptiles = 4096;
+
 struct mapreader {
   const std::string& name;
   dosfile::Reader in;
@@ -78,6 +80,10 @@ void readheader(mapreader& r) {
 }
 
 void readlayers(mapreader& r) {
+  // A figure's pixel position is 16 bits: 4096 tiles of 16 pixels is all it reaches.
+  if (map.width > maxmaptiles || map.height > maxmaptiles)
+    r.fail(std::to_string(map.width) + " x " + std::to_string(map.height) + " tiles is more than " +
+           std::to_string(maxmaptiles) + " tiles across or down");
   std::size_t cells = static_cast<std::size_t>(map.width) * map.height;
   if (cells == 0) r.fail("the map has no cells (width " + std::to_string(map.width) +
                          ", height " + std::to_string(map.height) + ")");

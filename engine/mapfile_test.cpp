@@ -11,6 +11,7 @@
 #include "engine/entity.h"
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "engine/loadmap.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"
@@ -117,6 +118,8 @@ TEST(MapFile, ReadsEverySection) {
   EXPECT_GT(mapscripts.codesize, 0u);
 }
 
+// A width of 40000 is read as 40000, not as a negative number, and is then more than a
+// figure's 16-bit pixel position reaches.
 TEST(MapFile, WidthIsUnsigned) {
   freshengine();
   fatalthrows = true;
@@ -125,7 +128,8 @@ TEST(MapFile, WidthIsUnsigned) {
   m.height = 1;
   config.map = 40000;
   allocbuffers();
-  readmapfile("WIDE.MAP", fixtures::mapfile(m));
+  EXPECT_EQ(fatalmessage([&] { readmapfile("WIDE.MAP", fixtures::mapfile(m)); }),
+            "WIDE.MAP: 40000 x 1 tiles is more than 4096 tiles across or down");
   EXPECT_EQ(map.width, 40000);
 }
 
@@ -174,6 +178,10 @@ TEST(MapFile, RefusesWhatTheTablesCannotHold) {
        "BAD.MAP: the file ends inside the movement scripts"},
       {"no cells", with([](mapspec& m) { m.width = 0; }),
        "BAD.MAP: the map has no cells (width 0, height 20)"},
+      {"wider than a position reaches", with([](mapspec& m) { m.width = 4097; m.height = 2; }),
+       "BAD.MAP: 4097 x 2 tiles is more than 4096 tiles across or down"},
+      {"taller than a position reaches", with([](mapspec& m) { m.width = 2; m.height = 5000; }),
+       "BAD.MAP: 2 x 5000 tiles is more than 4096 tiles across or down"},
       {"too large", with([](mapspec& m) { m.width = 1000; m.height = 200; }),
        "BAD.MAP: 1000 x 200 tiles is more than the map buffers hold (150000 cells)"},
       {"97 entities", patched(11056, {97, 0, 0, 0}),
@@ -350,6 +358,63 @@ TEST(LoadMap, MissingFilesAreFatal) {
     c.change(m);
     mapgame g(m);
     EXPECT_EQ(fatalmessage([&] { loadmap(c.map); }), c.message) << c.what;
+  }
+}
+
+// In the game: a map's name must fit the 13 bytes a save keeps of it, so a game on it can
+// be loaded again; a longer one is refused at the load, by NEWGAME and MAPSWITCH alike.
+TEST(LoadMap, ANameLongerThanASaveKeepsIsRefused) {
+  struct {
+    const char* what;
+    const char* mapname;  // the map file's name, without ".MAP"
+    std::string startup;
+    std::string event;  // TEST.MAP's event 0, when the game starts there
+    std::string end;
+  } cases[] = {
+      {"twelve characters", "FOREST01", "NEWGAME(\"FOREST01.MAP\");", "", "arrived \n"},
+      {"thirteen by NEWGAME", "FORESTCAVE01", "NEWGAME(\"FORESTCAVE01.MAP\");", "",
+       "The map name FORESTCAVE01.MAP is longer than 12 characters. \n"},
+      {"thirteen by MAPSWITCH", "TEST", "NEWGAME(\"TEST.MAP\");",
+       "MAPSWITCH(\"FORESTCAVE01.MAP\", 0, 0, 1);\n",
+       "The map name FORESTCAVE01.MAP is longer than 12 characters. \n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("longmapname" + std::to_string(n++));
+    game.mapname = c.mapname;
+    game.startup = c.startup;
+    game.events = "EVENT {\n" + c.event + "QUIT(\"arrived\");\n}\n";
+    game.prepare();
+    game.dir.write("FORESTCAVE01.MAP", fixtures::mapfile(game.map));
+    std::string out = game.play("3000 end\n");
+    EXPECT_TRUE(outputends(out, c.end)) << c.what << ": " << out;
+  }
+}
+
+// In the game: a map as wide or tall as a figure's 16-bit pixel position reaches plays to
+// its last column; a wider or taller one is refused as damaged.
+TEST(LoadMap, MapsBeyondWhatAPositionReachesAreRefused) {
+  struct {
+    const char* what;
+    std::uint16_t width, height, startx, starty;
+    std::string end;
+  } cases[] = {
+      {"4096 wide, at its last column", 4096, 20, 4095, 5, "at 4095, 5 \n"},
+      {"4096 tall, at its last row", 20, 4096, 5, 4095, "at 5, 4095 \n"},
+      {"5000 wide", 5000, 20, 4500, 5, "TEST.MAP: 5000 x 20 tiles is more than 4096 tiles across or down \n"},
+      {"4097 tall", 20, 4097, 5, 4096, "TEST.MAP: 20 x 4097 tiles is more than 4096 tiles across or down \n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("widemap" + std::to_string(n++));
+    game.map.width = c.width, game.map.height = c.height;
+    game.map.startx = c.startx, game.map.starty = c.starty;
+    game.events =
+        "EVENT {\n  IF (LOCX == " + std::to_string(c.startx) + " && LOCY == " + std::to_string(c.starty) +
+        ") { QUIT(\"at " + std::to_string(c.startx) + ", " + std::to_string(c.starty) +
+        "\"); }\n  QUIT(\"somewhere else\");\n}\n";
+    std::string out = game.run("3000 end\n");
+    EXPECT_TRUE(outputends(out, c.end)) << c.what << ": " << out;
   }
 }
 

@@ -37,7 +37,8 @@ void maploop(const std::string& name) {
   loadmap(name);
   renderframe();
   pageflip();
-  fadein();
+  // The palette is black from before the load: without the fade the map shows at once.
+  if (!fadein()) scalepalette(63);
   pendingticks = 0;
   lastzone = 0;
   zonesteps = 0;

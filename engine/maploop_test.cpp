@@ -13,6 +13,7 @@
 #include "engine/entity.h"
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "engine/keyboard.h"
 #include "engine/testing/keyscript.h"
 #include "engine/loadmap.h"
@@ -214,6 +215,32 @@ TEST(NewGame, HeadlessRunOnTheSampleMapIsTheSameEveryTime) {
   while (lines >> tick >> hash)
     if (std::stoi(tick) > 200) hashes.insert(hash);
   EXPECT_GT(hashes.size(), 3u);
+}
+
+// A new game whose fade-in is skipped shows its map in the map's palette at once, as a
+// fade-in would have at its end.
+TEST(NewGame, ASkippedFadeShowsTheMapInItsPalette) {
+  struct {
+    const char* what;
+    std::string before;  // start-up script lines before NEWGAME
+  } cases[] = {
+      {"with the fade", ""},
+      {"FADE 0", "FADE = 0;\n"},
+      {"CANCELFADE 1", "CANCELFADE = 1;\n"},
+  };
+  std::vector<std::uint8_t> palette = fixtures::gamepalette(), tile;
+  for (int i = 0; i < 3; ++i) {
+    int v = palette[static_cast<std::size_t>(3 * 40 + i)] & 63;
+    tile.push_back(static_cast<std::uint8_t>((v << 2) | (v >> 4)));
+  }
+  int n = 0;
+  for (const auto& c : cases) {
+    onemapgame game("skippedfade" + std::to_string(n++));
+    game.startup = c.before + "NEWGAME(\"TEST.MAP\");";
+    std::string out = game.run("200 shot a.png\n210 end\n");
+    ASSERT_TRUE(outputends(out, "input ended. \n")) << c.what << ": " << out;
+    EXPECT_EQ(game.shotcolour("a.png", 300, 190), tile) << c.what;
+  }
 }
 
 }  // namespace

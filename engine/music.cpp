@@ -130,8 +130,8 @@ void freesfx() {
 void playmusic(const std::string& name) {
   if (nosound()) return;
   if (name == music.currentname) return;  // the same music goes on
-  music.currentname = name;
   if (music.musicflag) stopmusic();
+  music.currentname = name;
   std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(name);
   if (!bytes || !sound::playmodule(name, *bytes, true)) fatal("MOD load error.");
   music.volume = static_cast<std::uint8_t>(music.savedvolume);
@@ -154,6 +154,8 @@ void stopmusic() {
     sound::stopmodule();
     music.musicflag = false;
   }
+  // Stopped music is no music: the same name starts it again.
+  music.currentname.clear();
 }
 
 void playeffect(int i) {

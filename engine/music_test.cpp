@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "engine/config.h"
 #include "engine/testing/ingamedir.h"
+#include "engine/testing/onemapgame.h"
 #include "fixtures/samplesound.h"
 #include "fixtures/synth.h"
 #include "fixtures/wavwriter.h"
@@ -72,9 +75,9 @@ TEST(Music, WhatScriptsAndMenusPlay) {
   };
   const row rows[] = {
       {"the same name goes on without restarting", {{play, "THEME.MOD"}, {play, "THEME.MOD"}}, started},
-      {"the same name after a stop is not restarted either",
+      {"the same name after a stop starts it again",
        {{play, "THEME.MOD"}, {stop}, {play, "THEME.MOD"}},
-       started + lines{"stop THEME.MOD"}},
+       started + lines{"stop THEME.MOD"} + started},
       {"another name stops the first",
        {{play, "THEME.MOD"}, {play, "OTHER.MOD"}},
        started + lines{"stop THEME.MOD", "music OTHER.MOD", "effect 16 voice 5", "effect 16 voice 4"}},
@@ -96,6 +99,22 @@ TEST(Music, WhatScriptsAndMenusPlay) {
     run(r.steps);
     EXPECT_EQ(sound::played(), r.expected);
   }
+}
+
+// A silent effect takes its voice like any other and cuts off what the voice played.
+TEST(Music, ASilentEffectPlaysAsSilence) {
+  soundgame game("silent");
+  game.dir.write("SILENT.WAV", fixtures::writewav(11025, 8, 1, {}));
+  game.dir.write("MAIN.SFX", std::string("2 SILENT.WAV CHIME.WAV"));
+  ASSERT_EQ(fatalmessage([] { loadsfx("MAIN.SFX"); }), "");
+  playmusic("THEME.MOD");
+  playeffect(1);  // the chime on voice 5
+  playeffect(0);  // silence on voice 4
+  playeffect(0);  // silence on voice 5
+  EXPECT_EQ(sound::played(), (lines{"music THEME.MOD", "effect 1 voice 5", "effect 1 voice 4", "effect 1 voice 5",
+                                    "effect 0 voice 4", "effect 0 voice 5"}));
+  soundtimerstep();
+  EXPECT_FALSE(sound::voiceplaying(5)) << "the chime was cut off";
 }
 
 TEST(Music, TheThirdEffectCutsOffTheFirstAndTheSecondGoesOn) {
@@ -194,6 +213,7 @@ TEST(Music, EffectListErrors) {
       {"a stereo WAV", "1 STEREO.WAV", true, "Only mono WAV's are supported", 0},
       {"garbage", "1 JUNK.WAV", true, "Not a WAV file", 0},
       {"a truncated WAV", "1 SHORT.WAV", true, "Not a WAV file", 0},
+      {"a WAV of no samples", "2 SILENT.WAV CURSOR.WAV", true, "", 2},
       {"a name longer than the token buffer", "1 " + std::string(130, 'A'), true,
        "MAIN.SFX: a word is longer than 119 characters.", 0},
   };
@@ -207,6 +227,7 @@ TEST(Music, EffectListErrors) {
     std::vector<std::uint8_t> cut = wav(1);
     cut.resize(30);
     game.dir.write("SHORT.WAV", cut);
+    game.dir.write("SILENT.WAV", fixtures::writewav(11025, 8, 1, {}));
     EXPECT_EQ(fatalmessage([] { loadsfx("MAIN.SFX"); }), r.message);
     EXPECT_EQ(music.effectcount, r.count);
   }
@@ -234,6 +255,41 @@ TEST(Music, ModuleErrors) {
     game.dir.write("SHORT.MOD", mod);
     EXPECT_EQ(fatalmessage([&] { playmusic(r.name); }), r.message);
     EXPECT_EQ(music.musicflag, r.message.empty());
+  }
+}
+
+// Music stopped by a script starts again in the game, and the effects sound with it.
+TEST(Music, StoppedMusicStartsAgainInTheGame) {
+  const lines shop = {"music THEME.MOD", "effect 16 voice 5", "effect 16 voice 4"};
+  struct row {
+    const char* what;
+    std::string event;  // TEST.MAP's event 0, on a map whose music is THEME.MOD
+    lines expected;     // the sound log after the map's own start
+  };
+  const row rows[] = {
+      {"PLAYMUSIC of the same module", "STOPMUSIC();\nPLAYMUSIC(\"THEME.MOD\");\nSOUNDEFFECT(1);\n",
+       lines{"stop THEME.MOD"} + shop + lines{"effect 0 voice 5"}},
+      {"MAPSWITCH to a map with that music",
+       "IF (FLAGS(1) == 0) {\n  FLAGS(1) = 1;\n  STOPMUSIC();\n  MAPSWITCH(\"TEST.MAP\", 0, 0, 1);\n}\n"
+       "SOUNDEFFECT(2);\n",
+       lines{"stop THEME.MOD"} + shop + lines{"effect 1 voice 5"}},
+  };
+  int n = 0;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    onemapgame game("stoppedmusic" + std::to_string(n++));
+    game.setup = {{"sounddevice", "0"}};
+    game.map.musicname = fixtures::samplemusicname;
+    game.events = "EVENT {\n" + r.event + "QUIT(\"done\");\n}\n";
+    game.prepare();
+    fixtures::writesamplesound(game.dir.path);
+    std::string out = game.play("3000 end\n", {"KOLMA_SOUNDLOG=" + game.dir.file("sound.log")});
+    ASSERT_TRUE(outputends(out, "done \n")) << out;
+    std::istringstream log(fixtures::readtext(game.dir.file("sound.log")));
+    lines played;
+    for (std::string line; std::getline(log, line);) played.push_back(line);
+    // The log ends with the exit's stop.
+    EXPECT_EQ(played, shop + r.expected + lines{"stop THEME.MOD"});
   }
 }
 

@@ -69,8 +69,10 @@ void fadeoutover(std::uint32_t ticks) {
   scalepalette(0);
 }
 
-void fadein() {
-  if (fadewanted()) fadeinover(fadeticks);
+bool fadein() {
+  if (!fadewanted()) return false;
+  fadeinover(fadeticks);
+  return true;
 }
 
 void fadeout() {

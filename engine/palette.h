@@ -25,7 +25,9 @@ extern std::int8_t cancelfade;
 void setpalette(const std::uint8_t* palette);  // 768 bytes to the DAC
 void getpalette();                             // the DAC into activepalette
 void scalepalette(unsigned level);             // activepalette x level / 63 to the DAC
-void fadein();                                 // 30 ticks from black to activepalette
+// 30 ticks from black to activepalette; false when FADE or CANCELFADE skipped it, leaving
+// the palette as it was.
+bool fadein();
 void fadeout();                                // 30 ticks from activepalette to black
 // The fades over a given number of ticks, whatever FADE and CANCELFADE say.
 void fadeinover(std::uint32_t ticks);

@@ -1,6 +1,7 @@
 #include "engine/pictures.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/gamefile.h"
 #include "engine/fatal.h"
@@ -32,13 +33,24 @@ bool readportrait(const std::string& name, std::uint8_t* dest) {
   return readpicturefile(name, dest, portraitbytes).has_value();
 }
 
+namespace {
+
+// A file of at most size bytes: what it holds, and 0 (blank) for the rest of the buffer.
+void readupto(const std::string& name, std::uint8_t* dest, std::size_t size, const std::string& openfailure) {
+  auto n = readpicturefile(name, dest, size);
+  if (!n) fatal(openfailure);
+  std::memset(dest + *n, 0, size - *n);
+}
+
+}  // namespace
+
 void readfont(const fontkind& font, std::uint8_t* glyphs) {
-  readfixedfile(font.file, glyphs, fontglyphs * font.glyphbytes,
-                std::string("FATAL ERROR: Could not open ") + font.file + ".");
+  readupto(font.file, glyphs, fontglyphs * font.glyphbytes,
+           std::string("FATAL ERROR: Could not open ") + font.file + ".");
 }
 
 void readboxpicture(std::uint8_t* box) {
-  readfixedfile("BOX.RAW", box, boxbytes, "FATAL ERROR: Could not open BOX.RAW.");
+  readupto("BOX.RAW", box, boxbytes, "FATAL ERROR: Could not open BOX.RAW.");
 }
 
 int spriteframe(int facing, bool moving, int walkframe, int specialframe) {

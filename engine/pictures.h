@@ -58,11 +58,12 @@ bool readspritesheet(const std::string& name, std::uint8_t* slot);
 bool readportrait(const std::string& name, std::uint8_t* dest);
 
 // The 95 glyphs of a font into fontglyphs * glyphbytes bytes: fatal
-// "FATAL ERROR: Could not open SMALL.FNT." (or MAIN.FNT) when missing, and a fatal naming
-// the file when it holds fewer than 95 glyphs.
+// "FATAL ERROR: Could not open SMALL.FNT." (or MAIN.FNT) when missing. A shorter file gives
+// the glyphs it holds and leaves the rest blank; bytes beyond the 95 glyphs are not read.
 void readfont(const fontkind& font, std::uint8_t* glyphs);
 
-// "BOX.RAW" into boxbytes, with the same rules as the fonts.
+// "BOX.RAW" into boxbytes, with the same rules as the fonts: a short picture's missing rows
+// are transparent.
 void readboxpicture(std::uint8_t* box);
 
 // The sheet frame (0 to 29) a figure shows: by facing (0 down, 1 up, 2 right, 3 left) the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/testing/ingamedir.h"
@@ -128,11 +129,6 @@ TEST(Pictures, MissingOrShortFixedFilesAreFatal) {
       {"BOX.RAW", 0, [](std::uint8_t* d) { readboxpicture(d); }, "FATAL ERROR: Could not open BOX.RAW."},
       {"KOLMA.PAL", 0, [](std::uint8_t* d) { readpalette(d); }, "Fatal error: KOLMA.PAL not found"},
       {"TRANS.TBL", 0, [](std::uint8_t* d) { readtranstable(d); }, "Fatal error: TRANS.TBL not found"},
-      {"SMALL.FNT", 5984, [](std::uint8_t* d) { readfont(smallfont, d); },
-       "SMALL.FNT is too short: 5984 bytes, 5985 needed."},
-      {"MAIN.FNT", 100, [](std::uint8_t* d) { readfont(mainfont, d); },
-       "MAIN.FNT is too short: 100 bytes, 13680 needed."},
-      {"BOX.RAW", 21119, [](std::uint8_t* d) { readboxpicture(d); }, "BOX.RAW is too short: 21119 bytes, 21120 needed."},
       {"KOLMA.PAL", 767, [](std::uint8_t* d) { readpalette(d); }, "KOLMA.PAL is too short: 767 bytes, 768 needed."},
       {"TRANS.TBL", 1, [](std::uint8_t* d) { readtranstable(d); }, "TRANS.TBL is too short: 1 bytes, 65536 needed."},
   };
@@ -141,6 +137,35 @@ TEST(Pictures, MissingOrShortFixedFilesAreFatal) {
     if (c.size) game.dir.write(c.file, std::vector<std::uint8_t>(c.size, 3));
     std::vector<std::uint8_t> buf(65536);
     EXPECT_EQ(fatalmessage([&] { c.read(buf.data()); }), c.message);
+  }
+}
+
+// A font or box picture shorter than its kind gives what it holds; the rest is blank
+// (colour 0, transparent), and nothing beyond the buffer is read from a longer file.
+TEST(Pictures, ShortFontsAndBoxGiveWhatTheyHoldAndLeaveTheRestBlank) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::size_t size;  // written, every byte 3
+    std::size_t full;  // the kind's size
+    std::function<void(std::uint8_t*)> read;
+  } cases[] = {
+      {"small font one byte short", "SMALL.FNT", 5984, 5985, [](std::uint8_t* d) { readfont(smallfont, d); }},
+      {"small font of upper case and digits", "SMALL.FNT", 59 * 63, 5985, [](std::uint8_t* d) { readfont(smallfont, d); }},
+      {"empty small font", "SMALL.FNT", 0, 5985, [](std::uint8_t* d) { readfont(smallfont, d); }},
+      {"main font of 100 bytes", "MAIN.FNT", 100, 13680, [](std::uint8_t* d) { readfont(mainfont, d); }},
+      {"main font too long", "MAIN.FNT", 14000, 13680, [](std::uint8_t* d) { readfont(mainfont, d); }},
+      {"box of 30 rows", "BOX.RAW", 30 * 320, 21120, [](std::uint8_t* d) { readboxpicture(d); }},
+      {"box one byte short", "BOX.RAW", 21119, 21120, [](std::uint8_t* d) { readboxpicture(d); }},
+  };
+  for (auto& c : cases) {
+    ingamedir game("shortpictures");
+    game.dir.write(c.file, std::vector<std::uint8_t>(c.size, 3));
+    std::vector<std::uint8_t> buf(c.full + 16, 9);
+    EXPECT_EQ(fatalmessage([&] { c.read(buf.data()); }), "") << c.what;
+    std::size_t held = std::min(c.size, c.full);
+    for (std::size_t i = 0; i < c.full + 16; ++i)
+      ASSERT_EQ(buf[i], i < held ? 3 : i < c.full ? 0 : 9) << c.what << " at " << i;
   }
 }
 

@@ -1,6 +1,9 @@
 // readsetup: "SETUP.CFG" read over the defaults.
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "dosfile/gamepath.h"
@@ -20,11 +23,12 @@ namespace {
 struct tokens {
   const std::vector<std::uint8_t>& text;
   std::size_t pos = 0;
+  std::size_t start = 0;  // where the last word read begins
 
   bool next(std::string& word) {
     while (pos < text.size() && std::isspace(text[pos])) ++pos;
     if (pos >= text.size()) return false;
-    std::size_t start = pos;
+    start = pos;
     while (pos < text.size() && !std::isspace(text[pos])) ++pos;
     word.assign(text.begin() + static_cast<std::ptrdiff_t>(start),
                 text.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -34,21 +38,53 @@ struct tokens {
     tokenbuf[n] = '\0';
     return true;
   }
+
+  // The line of the last word read, counted from 1.
+  long line() const {
+    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n');
+  }
 };
+
+// A word of the file as the terminal may show it: bytes outside printable ASCII as \xNN.
+std::string shown(const std::string& word) {
+  std::string out;
+  for (unsigned char c : word) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// A note on the terminal about a setting read otherwise than it was written.
+void note(const tokens& in, const std::string& what) {
+  std::printf("SETUP.CFG line %ld: %s\n", in.line(), what.c_str());
+  std::fflush(stdout);
+}
 
 // A decimal integer as the run time's atoi reads it: a sign, then digits up to the first
 // other character; no digits give 0. Wraps at 32 bits instead of overflowing.
-std::uint32_t decimal(const std::string& word, bool* anydigits = nullptr) {
+// *written, when given, gets the number as written, kept from growing past 2^40, which is
+// beyond every setting's range.
+std::uint32_t decimal(const std::string& word, bool* anydigits = nullptr, std::int64_t* written = nullptr) {
   std::size_t i = 0;
   bool negative = false;
   if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
   std::uint32_t v = 0;
+  std::int64_t wide = 0;
+  constexpr std::int64_t widest = std::int64_t{1} << 40;  // far beyond every setting's range
   bool digits = false;
   for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
     v = v * 10u + static_cast<std::uint32_t>(word[i] - '0');
+    if (wide < widest) wide = wide * 10 + (word[i] - '0');
     digits = true;
   }
   if (anydigits) *anydigits = digits;
+  if (written) *written = negative ? -wide : wide;
   return negative ? 0u - v : v;
 }
 
@@ -92,6 +128,17 @@ const key* findkey(const std::string& word) {
   return nullptr;
 }
 
+bool isswitch(const key& k) { return k.form == kind::flag8 || k.form == kind::flag32 || k.form == kind::bit; }
+
+// The range a key's field holds; a number outside it is kept as the field's width makes it,
+// and the terminal is told.
+void noterange(const key& k, tokens& in, const std::string& word, std::int64_t written, std::int64_t lo,
+               std::int64_t hi, long long taken) {
+  if (written >= lo && written <= hi) return;
+  note(in, std::string(k.name) + " " + shown(word) + " is out of range (" + std::to_string(lo) + " to " +
+               std::to_string(hi) + "); " + std::to_string(taken) + " is taken");
+}
+
 // Reads one key's value (or sets its flag); false when the file ends or a value word
 // must be read again as the next key.
 bool readvalue(const key& k, tokens& in) {
@@ -103,22 +150,44 @@ bool readvalue(const key& k, tokens& in) {
     default: break;
   }
   std::size_t before = in.pos;
-  if (!in.next(word)) return false;
+  if (!in.next(word)) {
+    note(in, std::string(k.name) + " has no value at the end of the file");
+    return false;
+  }
+  std::int64_t written = 0;
+  bool digits = false;
+  std::uint32_t v = decimal(word, &digits, &written);
   switch (k.form) {
-    case kind::u8: *static_cast<std::uint8_t*>(k.field) = static_cast<std::uint8_t>(decimal(word)); break;
-    case kind::u16: *static_cast<std::uint16_t*>(k.field) = static_cast<std::uint16_t>(decimal(word)); break;
-    case kind::i32: *static_cast<std::int32_t*>(k.field) = static_cast<std::int32_t>(decimal(word)); break;
+    case kind::u8: {
+      auto& field = *static_cast<std::uint8_t*>(k.field);
+      field = static_cast<std::uint8_t>(v);
+      noterange(k, in, word, written, 0, 255, field);
+      break;
+    }
+    case kind::u16: {
+      auto& field = *static_cast<std::uint16_t*>(k.field);
+      field = static_cast<std::uint16_t>(v);
+      noterange(k, in, word, written, 0, 65535, field);
+      break;
+    }
+    case kind::i32: {
+      auto& field = *static_cast<std::int32_t*>(k.field);
+      field = static_cast<std::int32_t>(v);
+      noterange(k, in, word, written, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max(), field);
+      break;
+    }
     case kind::kb:
     case kind::jb: {
       // Read as an unsigned number, keeping the low byte; a word that is no number is
       // not taken and is read again as the next key.
-      bool digits = false;
-      std::uint32_t v = decimal(word, &digits);
       if (!digits) {
         in.pos = before;
         return true;
       }
-      *static_cast<std::uint8_t*>(k.field) = static_cast<std::uint8_t>(v);
+      auto& field = *static_cast<std::uint8_t*>(k.field);
+      field = static_cast<std::uint8_t>(v);
+      noterange(k, in, word, written, 0, 255, field);
       break;
     }
     default: break;
@@ -147,13 +216,22 @@ void readsetup() {
   if (!file) fatal("No SETUP.CFG - Please read SETUP.DOC");
   tokens in{file->text};
   std::string word;
+  const key* previous = nullptr;
   for (;;) {
     machine::poll();
     if (keystate[scan::ctrl] && keystate[scan::alt] && keystate[scan::del])
       fatal("Exiting: CTRL-ALT-DEL pressed.");
     if (!in.next(word)) break;
     const key* k = findkey(word);
-    if (!k || !readvalue(*k, in)) break;
+    if (!k) {
+      std::string why = "the reading stops at \"" + shown(word) + "\", which is no setting";
+      if (previous && isswitch(*previous) && std::isdigit(static_cast<unsigned char>(word[0])))
+        why += " (" + std::string(previous->name) + " stands alone, without a value)";
+      note(in, why + "; the rest of the file is not read");
+      break;
+    }
+    if (!readvalue(*k, in)) break;
+    previous = k;
   }
   checkbuttons();
 }

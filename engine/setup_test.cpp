@@ -100,6 +100,60 @@ TEST(ReadSetup, BadValuesAndMissingFileAreFatal) {
   }
 }
 
+// Where the reading stops before the file's end, or keeps a number its setting cannot
+// hold, the terminal is told the file, the line and the word; the settings read stay.
+TEST(ReadSetup, NotesWhereTheReadingStopsOrAValueIsOutOfRange) {
+  struct row {
+    const char* what;
+    std::string text;
+    std::string notes;  // what the terminal shows
+    std::function<void(setupconfig&)> expect;
+  };
+  const row rows[] = {
+      {"a whole file", "ksp 5\nforcemono\nkb1 28\n", "", [](setupconfig& c) { c.ksp = 5, c.forcemono = true; }},
+      {"a switch with a value", "mixrate 22050\nforcemono 1\nvolume 50\n",
+       "SETUP.CFG line 2: the reading stops at \"1\", which is no setting (forcemono stands alone, without a "
+       "value); the rest of the file is not read\n",
+       [](setupconfig& c) { c.mixrate = 22050, c.forcemono = true; }},
+      {"a comment", "ksp 5\n\nnote: more later\n",
+       "SETUP.CFG line 3: the reading stops at \"note:\", which is no setting; the rest of the file is not read\n",
+       [](setupconfig& c) { c.ksp = 5; }},
+      {"control bytes in the word", "\x01\x1b[2J ksp 5",
+       "SETUP.CFG line 1: the reading stops at \"\\x01\\x1B[2J\", which is no setting; the rest of the file is not read\n",
+       [](setupconfig&) {}},
+      {"a value missing at the end", "volume 50\nksp", "SETUP.CFG line 2: ksp has no value at the end of the file\n",
+       [](setupconfig& c) { c.volume = 50; }},
+      {"a button's scan code beyond a byte", "kb1 300",
+       "SETUP.CFG line 1: kb1 300 is out of range (0 to 255); 44 is taken\n", [](setupconfig& c) { c.kb[0] = 44; }},
+      {"a volume beyond a byte", "\n\nvolume 300", "SETUP.CFG line 3: volume 300 is out of range (0 to 255); 44 is taken\n",
+       [](setupconfig& c) { c.volume = 44; }},
+      {"a negative volume", "volume -1", "SETUP.CFG line 1: volume -1 is out of range (0 to 255); 255 is taken\n",
+       [](setupconfig& c) { c.volume = 255; }},
+      {"a mixing rate beyond 16 bits", "mixrate 70000",
+       "SETUP.CFG line 1: mixrate 70000 is out of range (0 to 65535); 4464 is taken\n",
+       [](setupconfig& c) { c.mixrate = 4464; }},
+      {"a size beyond 32 bits", "ksp 4294967297",
+       "SETUP.CFG line 1: ksp 4294967297 is out of range (-2147483648 to 2147483647); 1 is taken\n",
+       [](setupconfig& c) { c.ksp = 1; }},
+      {"a number of twenty digits", "map 99999999999999999999",
+       "SETUP.CFG line 1: map 99999999999999999999 is out of range (-2147483648 to 2147483647); 1661992959 is "
+       "taken\n",
+       [](setupconfig& c) { c.map = 1661992959; }},
+      {"the largest values", "volume 255 mixrate 65535 ksp 2147483647 ksp -2147483648 kb2 0", "",
+       [](setupconfig& c) { c.volume = 255, c.mixrate = 65535, c.ksp = INT32_MIN, c.kb[1] = 0; }},
+  };
+  for (const row& r : rows) {
+    testing::internal::CaptureStdout();
+    std::string message = readsetupfrom(r.text);
+    std::string notes = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, "") << r.what;
+    EXPECT_EQ(notes, r.notes) << r.what;
+    setupconfig want;
+    r.expect(want);
+    EXPECT_EQ(fields(config), fields(want)) << r.what;
+  }
+}
+
 TEST(ReadSetup, CtrlAltDelWhileReadingEnds) {
   ingamedir game("cad");
   game.dir.write("SETUP.CFG", std::string("ksp 5"));
@@ -119,13 +173,17 @@ TEST(AllocBuffers, SizesOutsideReasonAreFatalNamingTheKey) {
     const char* message;
   };
   const row rows[] = {
-      {[](setupconfig& c) { c.map = -1; }, "SETUP.CFG: map -1 is out of range (0 to 16777216)"},
+      {[](setupconfig& c) { c.map = -1; }, "SETUP.CFG: map -1 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.ksp = 2000000000; },
-       "SETUP.CFG: ksp 2000000000 is out of range (0 to 16777216)"},
+       "SETUP.CFG: ksp 2000000000 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.mapkc = -50000; },
-       "SETUP.CFG: mapkc -50000 is out of range (0 to 16777216)"},
+       "SETUP.CFG: mapkc -50000 is out of range (1 to 16777216)"},
       {[](setupconfig& c) { c.kcbuf = 16777217; },
-       "SETUP.CFG: kcbuf 16777217 is out of range (0 to 16777216)"},
+       "SETUP.CFG: kcbuf 16777217 is out of range (1 to 16777216)"},
+      {[](setupconfig& c) { c.mapkc = 0; }, "SETUP.CFG: mapkc 0 is out of range (1 to 16777216)"},
+      {[](setupconfig& c) { c.kcbuf = 0; }, "SETUP.CFG: kcbuf 0 is out of range (1 to 16777216)"},
+      {[](setupconfig& c) { c.map = 0; }, "SETUP.CFG: map 0 is out of range (1 to 16777216)"},
+      {[](setupconfig& c) { c.ksp = 0; }, "SETUP.CFG: ksp 0 is out of range (1 to 16777216)"},
   };
   fatalthrows = true;
   for (const row& r : rows) {

@@ -32,6 +32,7 @@ void animatetile(int i, int t) {
                                                      static_cast<std::int32_t>(e)));
       break;
     case 3:
+      if (s == e) break;  // one tile: nothing to go back and forth between
       if (animdir[t] == 0) {
         if (v == e) {
           v -= 1;
@@ -70,15 +71,15 @@ void animatetiles() {
 void timeranimate() { animatetiles(); }
 
 void enforceanimation() {
-  for (int pass = 0; tileset.anims[0].delay == 0 || pass < 2; ++pass) {
-    if (keystate[scan::alt] && keystate[scan::ctrl] && keystate[scan::del])
-      fatal("Exiting: CTRL-ALT-DEL pressed.");
-    loadtileset(map.kspname, false);
-    // The masks follow the tiles, so the masked layer-1 path draws what the plain one does.
-    if (config.kspspeed) buildtilemasks();
-    pendingticks = 0;
-    machine::poll();
-  }
+  // One read gives the tiles and records the file holds; reading again while animation 0
+  // is off would never end for a tile set without animations.
+  if (keystate[scan::alt] && keystate[scan::ctrl] && keystate[scan::del])
+    fatal("Exiting: CTRL-ALT-DEL pressed.");
+  loadtileset(map.kspname, false);
+  // The masks follow the tiles, so the masked layer-1 path draws what the plain one does.
+  if (config.kspspeed) buildtilemasks();
+  pendingticks = 0;
+  machine::poll();
 }
 
 }  // namespace kolma

@@ -26,6 +26,8 @@ name, in lower case, followed by its value, a whole number; a switch is its
 name alone and turns something on. Settings may come in any order; one given
 twice keeps its last value. The first word that is no setting ends the
 reading: everything after it is ignored, so a note may follow the settings.
+The engine then says on the terminal at which line and word it stopped, and
+it says so too when a number is larger than its setting holds.
 A setting that is not in the file keeps the value in brackets.
 
 Sound

@@ -8,7 +8,14 @@ effectstate effects;
 
 int loadeffect(const wavsound& s) {
   if (!library.started) return -1;
-  std::vector<std::uint8_t> wav = canonicalwav(s);
+  // The library takes no sample of no length: a sound of no samples becomes one silent
+  // sample, which takes its voice and cuts off what the voice played, as any effect does.
+  wavsound silent;
+  if (s.pcm.empty()) {
+    silent = s;
+    silent.pcm.assign(static_cast<std::size_t>(s.bits / 8), s.bits == 8 ? 128 : 0);
+  }
+  std::vector<std::uint8_t> wav = canonicalwav(s.pcm.empty() ? silent : s);
   SAMPLE* sample = Sample_LoadMem(reinterpret_cast<const char*>(wav.data()), static_cast<int>(wav.size()));
   if (!sample) return -1;
   effects.samples.push_back(sample);

@@ -48,7 +48,9 @@ waverror parsewav(const std::vector<std::uint8_t>& bytes, wavsound& out) {
       if (channels != 1) return waverror::stereo;
       std::size_t n = size < left ? size : left;
       if (out.bits == 16) n &= ~std::size_t{1};
-      if (n == 0) return waverror::notwav;
+      // A chunk that says it holds no samples is a silent sound; one that lost them all
+      // to a cut is damaged.
+      if (n == 0 && size != 0) return waverror::notwav;
       out.pcm.assign(bytes.begin() + static_cast<long>(body), bytes.begin() + static_cast<long>(body + n));
       return waverror::none;
     }

@@ -19,7 +19,8 @@ const char* wavmessage(waverror e);
 
 // Reads a WAV file's bytes. Chunks are walked by their declared sizes, every size checked
 // against what is left; a data chunk that claims more than the file holds keeps what is
-// there (files cut short by old tools still play).
+// there (files cut short by old tools still play). A data chunk of size 0 gives no samples:
+// a silent sound.
 waverror parsewav(const std::vector<std::uint8_t>& bytes, wavsound& out);
 
 // The canonical 44-byte-header form of a parsed sound, the only form handed to the library.

@@ -57,6 +57,8 @@ TEST(WavFile, ReadsMonoPcmAndRefusesTheRest) {
       {"fmt chunk cut", cut(good8, 24), sound::waverror::notwav, 0, 0, 0},
       {"no data chunk", cut(good8, 36), sound::waverror::notwav, 0, 0, 0},
       {"empty data", cut(good8, 44), sound::waverror::notwav, 0, 0, 0},
+      {"no samples is silence", fixtures::writewav(11025, 8, 1, {}), sound::waverror::none, 11025, 8, 0},
+      {"no 16-bit samples is silence", fixtures::writewav(22050, 16, 1, {}), sound::waverror::none, 22050, 16, 0},
       {"chunk larger than the file", withchunk(good8, "LIST", 0xFFFFFFF0u, {}), sound::waverror::notwav, 0, 0, 0},
       {"compressed", patched(good16, 20, 2), sound::waverror::notwav, 0, 0, 0},
       {"12 bits", patched(good16, 34, 12), sound::waverror::notwav, 0, 0, 0},
