@@ -208,6 +208,7 @@ TEST(Kolma, BadConfigurationAndPaletteFilesEndWithTheirMessage) {
   };
   const row rows[] = {
       {"SETUP.CFG", "sounddevice 3 kb1 200\n", "SETUP.CFG: kb1 200 is no scan code (0 to 127) \n"},
+      {"SETUP.CFG", "sounddevice 3\nkb1 300\n", "SETUP.CFG: kb1 300 is no scan code (0 to 127) \n"},
       {"SETUP.CFG", "sounddevice 3 jb4 9\n", "SETUP.CFG: jb4 9 is no joystick button (1 to 4) \n"},
       {"SETUP.CFG", "sounddevice 3 map -1\n", "SETUP.CFG: map -1 is out of range (1 to 16777216) \n"},
       {"SETUP.CFG", "sounddevice 3\nmapkc 0\n", "SETUP.CFG: mapkc 0 is out of range (1 to 16777216) \n"},
@@ -241,8 +242,8 @@ TEST(Kolma, SetupNotesNameTheLineAndTheWord) {
       {"a switch with a value", "sounddevice 3\nforcemono 1\njoystick 1\n",
        "SETUP.CFG line 2: the reading stops at \"1\", which is no setting (forcemono stands alone, without a "
        "value); the rest of the file is not read\n"},
-      {"a scan code beyond a byte", "sounddevice 3\nkb1 300\n",
-       "SETUP.CFG line 2: kb1 300 is out of range (0 to 255); 44 is taken\n"},
+      {"a volume beyond a byte", "sounddevice 3\nvolume 300\n",
+       "SETUP.CFG line 2: volume 300 is out of range (0 to 255); 44 is taken\n"},
       {"a value missing", "sounddevice 3\nvolume", "SETUP.CFG line 2: volume has no value at the end of the file\n"},
   };
   for (const row& r : rows) {

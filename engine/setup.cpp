@@ -185,6 +185,12 @@ bool readvalue(const key& k, tokens& in) {
         in.pos = before;
         return true;
       }
+      // A number past a byte names no key or button: its low byte would pass for
+      // another one, so it is refused as written.
+      if (k.form == kind::kb && written > 255)
+        fatal("SETUP.CFG: " + std::string(k.name) + " " + shown(word) + " is no scan code (0 to 127)");
+      if (k.form == kind::jb && written > 255)
+        fatal("SETUP.CFG: " + std::string(k.name) + " " + shown(word) + " is no joystick button (1 to 4)");
       auto& field = *static_cast<std::uint8_t*>(k.field);
       field = static_cast<std::uint8_t>(v);
       noterange(k, in, word, written, 0, 255, field);

@@ -62,7 +62,7 @@ TEST(ReadSetup, KeysValuesAndFlagsOverTheDefaults) {
          c.waitvrt = 1, c.speeddemon = 1, c.meseta = 1, c.kspspeed = 1, c.force8bit = true,
          c.interpolate = true, c.sounddevice = 3, c.dmabufsize = 512;
        }},
-      {"jb1 2 jb2 1 kb3 284", [](setupconfig& c) { c.jb[0] = 2, c.jb[1] = 1, c.kb[2] = 28; }},
+      {"jb1 2 jb2 1 kb3 28", [](setupconfig& c) { c.jb[0] = 2, c.jb[1] = 1, c.kb[2] = 28; }},
       // A button's value that is no number is left for the next word, which ends here.
       {"kb2 x kb3 5", [](setupconfig&) {}},
       {"kb2 kb3 5", [](setupconfig& c) { c.kb[2] = 5; }},
@@ -87,6 +87,9 @@ TEST(ReadSetup, BadValuesAndMissingFileAreFatal) {
       {nullptr, "No SETUP.CFG - Please read SETUP.DOC"},
       {"kb1 128", "SETUP.CFG: kb1 128 is no scan code (0 to 127)"},
       {"kb4 -1", "SETUP.CFG: kb4 255 is no scan code (0 to 127)"},
+      {"kb1 300", "SETUP.CFG: kb1 300 is no scan code (0 to 127)"},  // not its low byte, 44
+      {"jb1 2 jb2 1 kb3 284", "SETUP.CFG: kb3 284 is no scan code (0 to 127)"},
+      {"jb2 257", "SETUP.CFG: jb2 257 is no joystick button (1 to 4)"},
       {"jb3 0", "SETUP.CFG: jb3 0 is no joystick button (1 to 4)"},
       {"jb1 5", "SETUP.CFG: jb1 5 is no joystick button (1 to 4)"},
   };
@@ -123,8 +126,6 @@ TEST(ReadSetup, NotesWhereTheReadingStopsOrAValueIsOutOfRange) {
        [](setupconfig&) {}},
       {"a value missing at the end", "volume 50\nksp", "SETUP.CFG line 2: ksp has no value at the end of the file\n",
        [](setupconfig& c) { c.volume = 50; }},
-      {"a button's scan code beyond a byte", "kb1 300",
-       "SETUP.CFG line 1: kb1 300 is out of range (0 to 255); 44 is taken\n", [](setupconfig& c) { c.kb[0] = 44; }},
       {"a volume beyond a byte", "\n\nvolume 300", "SETUP.CFG line 3: volume 300 is out of range (0 to 255); 44 is taken\n",
        [](setupconfig& c) { c.volume = 44; }},
       {"a negative volume", "volume -1", "SETUP.CFG line 1: volume -1 is out of range (0 to 255); 255 is taken\n",
