@@ -2,11 +2,23 @@
 // afterwards: no sequence may end the editor or lose or double the user's text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "textscreen/headless.h"
 #include "textscreen/keywords.h"
+#include "texteditor/commands.h"
+#include "texteditor/linestore.h"
+#include "texteditor/mainloop.h"
+#include "texteditor/records.h"
 #include "texteditor/testing/editorrun.h"
 #include "texteditor/testing/filetestfixture.h"
 
@@ -77,6 +89,121 @@ TEST_P(EndOfFileRow, BlocksStopAtTheLastLine) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndOfFileRow, testing::ValuesIn(endRowCases()),
                          [](const testing::TestParamInfo<EndRowCase>& i) { return std::string(i.param.name); });
+
+
+// Random keys: a fixed series of keys drawn from those a user types most (the cursor,
+// editing and block keys, the two-key commands, letters), then Escs to leave any box,
+// Alt-Y to save what is changed; after each run every file the editor holds unchanged
+// must be on the disk as it holds it, and no temporary file may be left behind.
+// TAVLO_SOAK_KEYS sets the number of keys for a longer soak by hand.
+std::vector<KeyWord> randomKeys(std::uint32_t seed, int count) {
+  static const std::vector<KeyWord> named = {
+      k::Up,       k::Down,      k::Left,      k::Right,     k::Home,      k::End,       k::PgUp,      k::PgDn,
+      k::CtrlPgUp, k::CtrlPgDn,  k::CtrlHome,  k::CtrlEnd,   k::Enter,     k::Enter,     k::Backspace, k::Del,
+      k::Tab,      k::ShiftTab,  k::Ins,       k::Esc,       k::GreyPlus,  k::GreyMinus, k::GreyStar,  k::F2,
+      k::F3,       k::F5,        k::F10,       0x3E00,       0x4000,       0x4100,       0x4200,       0x5A00,
+      0x5B00,      k::CtrlLeft,  k::CtrlRight, k::CtrlBackspace};
+  // The block commands, and the ends of the file where lines come and go.
+  static const std::vector<KeyWord> blockKeys = {k::GreyPlus, k::GreyMinus, k::GreyStar, k::CtrlPgDn, k::CtrlPgUp,
+                                                 alt('l'), alt('c'), alt('m'), alt('g'), alt('k'), alt('u'), alt('z'),
+                                                 alt('a'), alt('d'), ctrl('y'), ctrl('u')};
+  static const char* letters = "abcdefghijklmnopqrstuvwxyz";
+  static const char* typedChars = "abcxyz ABC019.,;(){}";
+  std::mt19937 random(seed);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  std::vector<KeyWord> keys;
+  while (static_cast<int>(keys.size()) < count) {
+    switch (pick(7)) {
+      case 0: case 1: keys.push_back(named[pick(named.size())]); break;
+      case 6: keys.push_back(blockKeys[pick(blockKeys.size())]); break;
+      case 2: keys.push_back(typed(typedChars[pick(20)])); break;
+      case 3: keys.push_back(alt(letters[pick(26)])); break;
+      case 4: keys.push_back(ctrl(letters[pick(26)])); break;
+      default:  // a two-key command
+        keys.push_back(ctrl("kqbo"[pick(4)]));
+        keys.push_back(typed(letters[pick(26)]));
+        break;
+    }
+  }
+  return keys;
+}
+
+// What the file's lines are on the disk once written: each followed by CR LF.
+std::string heldText(Editor& ed, const FileRecord& f) {
+  std::string text;
+  FarPtr node = nodeNext(ed, f.sentinel);
+  for (u16 i = 0; i < f.lineCount && node != f.sentinel; ++i, node = nodeNext(ed, node))
+    text += std::string(reinterpret_cast<const char*>(nodeText(ed, node)), nodeLength(ed, node) & 0x7FFF) + "\r\n";
+  return text;
+}
+
+// The findings of one run: empty when the editor stood every key and the files agree.
+// used: how many of the random keys the run took before the editor ended.
+std::string soakRun(std::uint32_t seed, int count, int& used) {
+  ScratchDir dir("soak" + std::to_string(seed));
+  dir.write("notes.txt", "first line\r\nsecond line of the notes\r\n\r\nfourth\r\n");
+  dir.write("main.c", "int main(void)\r\n{\r\n  return 0;\r\n}\r\n");
+  std::string back = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path);  // typed names land in the scratch directory
+  auto ed = std::make_unique<Editor>();
+  textscreen::HeadlessTerminal term;
+  // No key types a '/': every name typed stays in the scratch directory.
+  for (KeyWord w : randomKeys(seed, count)) term.script.push_back(w);
+  for (int i = 0; i < 12; ++i) term.script.push_back(k::Esc);
+  term.script.push_back(alt('y'));
+  ed->backend = textscreen::headlessBackend(term);
+  ed->dos.available = 0x1000;
+  ed->commandTail = "notes.txt main.c";
+  BuildCommandTable(*ed);
+  // Nothing that starts a program or reaches a printer.
+  for (u8 c : {cmd::ExecuteCommand, cmd::DosShell, cmd::ExecuteScrap, cmd::PrintAll, cmd::PrintBlock,
+               cmd::SendFormfeed})
+    ed->commands[c] = DoNothing;
+  term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
+    if (t.script.size() == 1) ed->set.TabsOut = 0;  // the last save writes the lines as they are held
+  };
+  std::string finding, message;
+  bool ended = false;
+  try {
+    int status = RunTavlo(*ed, message);
+    ended = true;
+    if (status != 0 || !message.empty()) finding = "status " + std::to_string(status) + ": " + message;
+  } catch (const textscreen::ScriptEnded&) {
+  } catch (const std::exception& e) {
+    finding = std::string("ended by ") + e.what();
+  }
+  if (finding.empty() && !ended && ed->files.current) {
+    FlushLine(*ed);
+    StoreFile(*ed);
+    FarPtr p = ed->files.current;
+    for (u16 i = 0; i < ed->files.recordCount && finding.empty(); ++i) {
+      FileRecord f = readFileRecord(*ed, p);
+      p = f.next;
+      if (f.type != TypeFile || f.modified || !f.loaded || f.partial || !std::filesystem::is_regular_file(f.name))
+        continue;
+      if (ScratchDir::readBytes(f.name) != heldText(*ed, f)) finding = std::string("not as held: ") + f.name;
+    }
+  }
+  for (const std::string& name : dir.names())
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ttt") == 0) finding += " left behind: " + name;
+  std::filesystem::current_path(back);
+  used = count - std::min<int>(count, static_cast<int>(term.script.size()));
+  return finding;
+}
+
+// A run ends when the keys quit the editor; the next run starts on the same files.
+TEST(RandomKeys, LoseNoTextAndEndNothing) {
+  int total = 4000;
+  if (const char* n = std::getenv("TAVLO_SOAK_KEYS")) total = std::max(1, std::atoi(n));
+  int done = 0, runs = 0;
+  for (std::uint32_t seed = 1; done < total; ++seed, ++runs) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int used = 0;
+    EXPECT_EQ(soakRun(seed, 800, used), "");
+    done += std::max(used, 1);
+  }
+  std::printf("%d random keys in %d runs\n", done, runs);
+}
 
 }  // namespace
 }  // namespace tavlo
