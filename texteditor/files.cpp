@@ -39,8 +39,25 @@ int OpenFileRecord(Editor& ed, const char* name, char* firstName) {
 
 namespace {
 
+// The name of the open file that is this file on the disk under another name (a link, a
+// hard link), so that both names edit one text; else the name itself.
+std::string openNameOf(Editor& ed, const std::string& name) {
+  struct stat st {};
+  if (!ed.files.current || stat(name.c_str(), &st) != 0) return name;
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    struct stat other {};
+    if (r.type == TypeFile && stat(r.name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino)
+      return r.name;
+    p = r.next;
+  }
+  return name;
+}
+
 // A record for a file that exists, with its read-only attribute. 1, or −6.
-int openExisting(Editor& ed, const std::string& name, char* first) {
+int openExisting(Editor& ed, const std::string& typed, char* first) {
+  std::string name = openNameOf(ed, typed);
   if (OpenFileRecord(ed, name.c_str(), first) != 0) return -6;
   u16 attributes = 0;
   DosGetAttributes(name.c_str(), attributes);
@@ -334,30 +351,37 @@ s16 PrevFile(Editor& ed) { return NextFileRecord(ed, true) && ActivateFile(ed) =
 
 namespace {
 
-// Whether an open file or buffer other than the current file has this name.
-bool nameInUse(Editor& ed, const std::string& name) {
-  FarPtr p = ed.files.current;
-  for (u16 i = 0; i < ed.files.recordCount; ++i) {
-    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
-    if (name == r.name) return true;
-    p = r.next;
-  }
-  return false;
-}
-
 // Whether two names lead to one file on the disk (links and other spellings included).
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat x {}, y {};
   return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-}  // namespace
-
-bool IsOpenFile(Editor& ed, const std::string& name) {
+// Whether an open file or buffer has this name, or another open file is this file on the
+// disk under another name.
+bool nameInUse(Editor& ed, const std::string& name) {
   FarPtr p = ed.files.current;
   for (u16 i = 0; i < ed.files.recordCount; ++i) {
     FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
-    if (r.type == TypeFile && (name == r.name || sameFile(name, r.name))) return true;
+    if (name == r.name) return true;
+    if (r.type == TypeFile && p != ed.files.current && sameFile(name, r.name)) return true;
+    p = r.next;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsOpenFile(Editor& ed, const std::string& name) {
+  // A name typed relative to the current directory is compared in full: a new file open
+  // in the editor is on no disk yet.
+  std::string full, directory;
+  int error = 0;
+  if (!NormalizeName(name.c_str(), full, directory, error)) full = name;
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    if (r.type == TypeFile && (name == r.name || full == r.name || sameFile(name, r.name))) return true;
     p = r.next;
   }
   return false;
@@ -462,6 +486,12 @@ s16 WriteBlock(Editor& ed) {
         ErrorBox(ed, "Cannot save partial files");
         continue;
       }
+    }
+    // Written over a file being edited, or added to it, the block would be lost to that
+    // file's next save.
+    if (IsOpenFile(ed, name)) {
+      ErrorBox(ed, "Filename already used.");
+      continue;
     }
     ShowMessage(ed, (std::string("Writing: ") + name).c_str());
     if (ed.set.TabsOut) CompressForWrite(ed, mode);

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,6 +93,82 @@ TEST_P(EndOfFileRow, BlocksStopAtTheLastLine) {
 INSTANTIATE_TEST_SUITE_P(Keys, EndOfFileRow, testing::ValuesIn(endRowCases()),
                          [](const testing::TestParamInfo<EndRowCase>& i) { return std::string(i.param.name); });
 
+
+std::vector<KeyWord> typedText(const std::string& text) {
+  std::vector<KeyWord> v;
+  for (char c : text) v.push_back(typed(c));
+  return v;
+}
+
+std::vector<KeyWord> joined(std::initializer_list<std::vector<KeyWord>> parts) {
+  std::vector<KeyWord> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+const char* const TenLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n";
+
+struct NameCase {
+  const char* name;
+  bool deep;  // run in a directory whose path is 77 characters long
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  std::vector<std::pair<std::string, std::string>> links;  // link, the file it leads to
+  const char* tail;
+  std::vector<KeyWord> keys;
+  std::vector<std::pair<std::string, std::string>> after;  // name, bytes
+};
+
+// Names typed at a prompt or on the command line that lead to a file already open, or
+// that are too long for a file record: the file on the disk keeps its text.
+std::vector<NameCase> nameCases() {
+  std::vector<KeyWord> quit = {k::Esc, k::Esc, k::F3};
+  return {
+      {"WriteBlockOverTheFileItself", false, {{"t.txt", TenLines}}, {}, "t.txt",
+       joined({{k::Down, alt('l'), k::Down, alt('l'), alt('w'), k::Enter, typed('o')}, quit}), {{"t.txt", TenLines}}},
+      {"WriteBlockOverAnotherOpenFile", false, {{"t.txt", "one\r\n"}, {"u.txt", TenLines}}, {}, "t.txt u.txt",
+       joined({{alt('w'), ctrl('y')}, typedText("u.txt"), {k::Enter, k::Enter}, quit}),
+       {{"t.txt", "one\r\n"}, {"u.txt", TenLines}}},
+      {"AFileAndALinkToItAreOneText", false, {{"t.txt", "one\r\n"}}, {{"link.txt", "t.txt"}}, "t.txt link.txt",
+       {typed('A'), ctrl('k'), typed('s'), alt('n'), typed('B'), ctrl('k'), typed('s'), k::F3},
+       {{"t.txt", "ABone\r\n"}}},
+      {"ChangeFilenameToALinkOfAnotherOpenFile", false, {{"t.txt", "one\r\n"}, {"u.txt", TenLines}},
+       {{"ulink.txt", "u.txt"}}, "t.txt u.txt",
+       joined({{alt('o'), ctrl('y')}, typedText("ulink.txt"), {k::Enter, typed('y'), k::Esc, k::Esc},
+               {typed('x'), ctrl('k'), typed('s'), k::F3}}),
+       {{"t.txt", "xone\r\n"}, {"u.txt", TenLines}}},
+      {"WriteBlockToANameTooLongForARecord", true, {{"abc", "precious\r\n"}}, {}, "a",
+       joined({{alt('w'), ctrl('y')}, typedText("abc"), {k::Enter}, quit}), {{"abc", "precious\r\n"}}},
+      {"ChangeFilenameToANameTooLongForARecord", true, {{"abc", "precious\r\n"}}, {}, "a",
+       joined({{alt('o'), ctrl('y')}, typedText("abc"), {k::Enter, k::Esc, k::Esc}, {typed('x'), ctrl('k'), typed('s'), k::F3}}),
+       {{"abc", "precious\r\n"}, {"a", "x\r\n"}}},
+  };
+}
+
+class FileNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(FileNames, TheFileOnTheDiskKeepsItsText) {
+  const NameCase& c = GetParam();
+  ScratchDir dir("names");
+  std::filesystem::path where = dir.path;
+  if (c.deep) {
+    std::size_t n = 77 - dir.path.string().size() - 1;
+    ASSERT_LT(n, 200u);
+    where /= std::string(n, 'd');
+    std::filesystem::create_directory(where);
+    ASSERT_EQ(where.string().size(), 77u);
+  }
+  for (const auto& [name, bytes] : c.files) ScratchDir::writeTo((where / name).string(), bytes);
+  for (const auto& [link, target] : c.links) std::filesystem::create_symlink(target, where / link);
+  std::string back = std::filesystem::current_path().string();
+  std::filesystem::current_path(where);
+  std::string ran = runOn(c.tail, c.keys);
+  std::filesystem::current_path(back);
+  EXPECT_EQ(ran, "");
+  for (const auto& [name, bytes] : c.after) EXPECT_EQ(ScratchDir::readBytes((where / name).string()), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FileNames, testing::ValuesIn(nameCases()),
+                         [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.name); });
 
 // Random keys: a fixed series of keys drawn from those a user types most (the cursor,
 // editing and block keys, the two-key commands, letters), then Escs to leave any box,
