@@ -507,6 +507,8 @@ s16 ForceQuitFile(Editor& ed) {
   }
   std::string m = std::string("Quitting ") + ed.files.cur.name;
   ShowMessage(ed, m.c_str());
+  // Edits of the cursor line that no memory was left to store go with the file.
+  ed.line.dirty = 0;
   u16 id = ed.files.cur.id;
   FarPtr kill = ed.files.cur.killBuffer;
   if (kill) CloseFile(ed, readFileRecord(ed, kill).id);
@@ -514,9 +516,17 @@ s16 ForceQuitFile(Editor& ed) {
   return 1;
 }
 
+namespace {
+
+// A file is changed when its record says so, or when its cursor line holds edits that the
+// heap had no room to store (the quit commands still ask then, and a save writes them).
+bool changed(Editor& ed) { return ed.files.cur.modified || ed.line.dirty; }
+
+}  // namespace
+
 s16 QuitFile(Editor& ed) {
-  if (!StoreFile(ed)) return 0;
-  if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  StoreFile(ed);
+  if (!changed(ed)) return ForceQuitFile(ed);
   ed.windows.allRows = 1;
   RedrawWindow(ed);
   if (AskYesNo(ed, "Lose changes?") == 1) return ForceQuitFile(ed);
@@ -524,8 +534,8 @@ s16 QuitFile(Editor& ed) {
 }
 
 s16 ExitFile(Editor& ed) {
-  if (!StoreFile(ed)) return 0;
-  if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  StoreFile(ed);
+  if (!changed(ed)) return ForceQuitFile(ed);
   // The question is asked over the file it is about, not over the one closed before it.
   ed.windows.allRows = 1;
   RedrawWindow(ed);
@@ -540,10 +550,10 @@ s16 SaveAndQuitFile(Editor& ed) { return SaveFile(ed) ? ForceQuitFile(ed) : 0; }
 
 namespace {
 
-s16 saveOrQuit(Editor& ed) { return ed.files.cur.modified ? SaveAndQuitFile(ed) : ForceQuitFile(ed); }
+s16 saveOrQuit(Editor& ed) { return changed(ed) ? SaveAndQuitFile(ed) : ForceQuitFile(ed); }
 
 s16 quitEverything(Editor& ed, s16 (*perFile)(Editor&), bool endAtOnce) {
-  if (!StoreFile(ed)) return 0;
+  StoreFile(ed);
   if (endAtOnce && !AnyModified(ed)) {
     ed.files.fileCount = 0;
     return 1;
@@ -567,11 +577,12 @@ s16 QuitAll(Editor& ed) { return quitEverything(ed, QuitFile, true); }
 s16 GlobalFile(Editor& ed) { return quitEverything(ed, saveOrQuit, false); }
 
 s16 GlobalSave(Editor& ed) {
-  if (!StoreFile(ed) || ed.files.current == 0) return 0;
+  StoreFile(ed);
+  if (ed.files.current == 0) return 0;
   ed.loop.GlobalOp = 1;
   u16 start = ed.files.cur.id;
   do {
-    if (ed.files.cur.type == TypeFile && ed.files.cur.modified && !SaveFile(ed)) {
+    if (ed.files.cur.type == TypeFile && changed(ed) && !SaveFile(ed)) {
       ed.loop.GlobalOp = 0;
       return 0;
     }

@@ -13,6 +13,7 @@
 #include "fixtures/programrun.h"
 #include "texteditor/block.h"
 #include "texteditor/dosfiles.h"
+#include "texteditor/farheap.h"
 #include "texteditor/files.h"
 #include "texteditor/testing/filetestfixture.h"
 #include "texteditor/savefile.h"
@@ -386,6 +387,40 @@ TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   EXPECT_EQ(b.beginLine, 1);
   EXPECT_EQ(b.beginColumn, 3);
   EXPECT_EQ(b.endLine, 2);
+}
+
+TEST(FileCommands, WithTheHeapFullTheSaveAndQuitCommandsStillWork) {
+  struct Case {
+    const char* what;
+    u8 command;
+    bool saved;  // the disk holds the edit
+    bool open;   // the file is still open
+  };
+  const Case cases[] = {
+      {"SaveFile", cmd::SaveFile, true, true},
+      {"SaveAndQuitFile", cmd::SaveAndQuitFile, true, false},
+      {"Exit, saving", cmd::Exit, true, false},
+      {"QuitFile, losing the changes", cmd::QuitFile, false, false},
+      {"QuitAll, losing the changes", cmd::QuitAll, false, false},
+      {"GlobalExit, saving", cmd::GlobalExit, true, false},
+      {"GlobalSave", cmd::GlobalSave, true, true},
+  };
+  const std::string edited = "short" + std::string(60, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("heapfull");
+    dir.write("t.txt", "short\r\nsecond\r\n");
+    FileEditor t;
+    ASSERT_EQ(openList(t, dir.file("t.txt")), 0);
+    while (FarAlloc(t.ed.heap, 16)) {
+    }
+    t.typeInto(edited.c_str());
+    ASSERT_EQ(FlushLine(t.ed), 0) << "the line fits in the heap";
+    t.answers.push_back(textscreen::typedCharWord('y'));
+    EXPECT_EQ(Dispatch(t.ed, c.command), 1);
+    EXPECT_EQ(dir.read("t.txt"), c.saved ? edited + "\r\nsecond\r\n" : "short\r\nsecond\r\n");
+    EXPECT_EQ(t.ed.files.fileCount, c.open ? 1 : 0);
+  }
 }
 
 }  // namespace
