@@ -24,6 +24,7 @@
 #include "texteditor/records.h"
 #include "texteditor/testing/editorrun.h"
 #include "texteditor/testing/filetestfixture.h"
+#include "texteditor/testing/testfixture.h"
 
 namespace tavlo {
 namespace {
@@ -169,6 +170,66 @@ TEST_P(FileNames, TheFileOnTheDiskKeepsItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FileNames, testing::ValuesIn(nameCases()),
                          [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.name); });
+
+// The status line's marks after keys that change the modes behind them: the column of
+// the mark and what it must show once the keys are done.
+struct StatusCase {
+  const char* name;
+  std::vector<std::pair<u16, std::vector<u8>>> macros;  // key index, code: read with -L
+  std::vector<KeyWord> keys;
+  std::size_t column;
+  char shown;
+};
+
+const char* const MacroFileHeader = "\xFF\xFFJUB\x12";
+
+std::vector<StatusCase> statusCases() {
+  constexpr u16 F10 = 0x44, F11 = 0x85;
+  std::vector<KeyWord> tooLong = {ctrl('m'), k::F10};
+  tooLong.insert(tooLong.end(), 251, typed('a'));
+  tooLong.push_back(k::Esc);
+  return {
+      {"InsertSwitchedOffInAPrompt", {}, {ctrl('j'), k::Ins, k::Esc}, 18, ' '},
+      {"RecordingAbandonedAsTooLong", {}, tooLong, 21, ' '},
+      {"PauseOfARecordingEndedByEnter", {{F11, {cmd::MacroPause}}}, {ctrl('m'), k::F10, k::F11, k::Enter}, 21, 'R'},
+      {"PauseOfAPlaybackEndedByEsc", {{F10, {cmd::SelfInsert, 'a', cmd::MacroPause, cmd::SelfInsert, 'c'}}},
+       {k::F10, k::Esc}, 21, ' '},
+  };
+}
+
+class StatusLine : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusLine, ShowsTheModesAsTheyAre) {
+  const StatusCase& c = GetParam();
+  ScratchDir dir("status");
+  dir.write("t.txt", "text\r\n");
+  std::string tail = dir.file("t.txt");
+  if (!c.macros.empty()) {
+    std::string bytes(MacroFileHeader, 6);
+    bytes.push_back('\0');
+    for (const auto& [key, code] : c.macros) {
+      std::vector<u8> e = macroEntry(key, code);
+      bytes.append(e.begin(), e.end());
+    }
+    dir.write("keys.mac", bytes);
+    tail = "-L" + dir.file("keys.mac") + " " + tail;
+  }
+  std::vector<KeyWord> keys = c.keys;
+  keys.push_back(typed('z'));  // the screen is looked at as the editor waits for this key
+  EditorRun run(tail, keys);
+  try {
+    run.go();
+  } catch (const textscreen::ScriptEnded&) {
+  }
+  ASSERT_GE(run.screens.size(), keys.size());
+  std::string status = run.row(keys.size() - 1, 0);
+  std::string before = run.row(0, 0);
+  char fill = before[17];
+  EXPECT_EQ(status[c.column], c.shown == ' ' ? fill : c.shown) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StatusLine, testing::ValuesIn(statusCases()),
+                         [](const testing::TestParamInfo<StatusCase>& i) { return std::string(i.param.name); });
 
 // Random keys: a fixed series of keys drawn from those a user types most (the cursor,
 // editing and block keys, the two-key commands, letters), then Escs to leave any box,

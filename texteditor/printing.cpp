@@ -197,7 +197,8 @@ u8 ClosePrinter(Editor& ed, Printer& p) {
       int e = DosWrite(ed, fd, reinterpret_cast<const u8*>(p.out.data()), p.out.size(), done);
       if (e == 0 && done == p.out.size()) return 1;
       bool full = e == 0 || DiskFull(e);
-      ErrorBoxNaming(ed, full ? std::string("Disk full.") : std::string("Write error. (") + std::strerror(e) + ")",
+      // The reason in brackets, as for the other errors: the name follows it after a colon.
+      ErrorBoxNaming(ed, std::string(full ? "Disk full. (" : "Write error. (") + std::strerror(e ? e : ENOSPC) + ")",
                      p.fileName);
       return 0;
     };

@@ -242,6 +242,17 @@ TEST(Printing, ADiskFileThatMayNotTakeThePrintIsRefusedBeforeAnyPage) {
   }
 }
 
+TEST(Printing, AFullDiskNamesTheFileOnceAfterItsReason) {
+  PrintEditor t;
+  t.fill({"text"});
+  t.ed.fileio.writeHook = [](int, const void*, unsigned long) -> long { return 0; };
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 0);
+  t.ed.fileio.writeHook = nullptr;
+  EXPECT_TRUE(t.showed("Disk full. (No space left on device): ")) << "the reason in brackets, then the name";
+  EXPECT_TRUE(t.showed("out.prn"));
+  EXPECT_FALSE(t.showed("Disk full.:"));
+}
+
 TEST(Printing, SendFormfeed) {
   PrintEditor t;
   t.fill({"ab"});

@@ -141,7 +141,10 @@ u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(i
       if (openFailed) *openFailed = true;
       return failWith(ed, "Open error.", r.error);
     case dosfile::replacestep::write: return r.error == reported ? 0 : failWith(ed, "Write error.", r.error);
-    case dosfile::replacestep::backup: return failWith(ed, "Cannot erase or rename original file", r.error);
+    case dosfile::replacestep::backup:
+      // The backup is a copy of the original, which stays whole: a full disk is told as such.
+      if (DiskFull(r.error)) return failWith(ed, "Disk full.", 0);
+      return failWith(ed, "Cannot erase or rename original file", r.error);
     case dosfile::replacestep::rename: return failWith(ed, "Rename error.", r.error);
   }
   return 0;
