@@ -2,9 +2,12 @@
 // afterwards: no sequence may end the editor or lose or double the user's text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -277,17 +280,16 @@ std::string heldText(Editor& ed, const FileRecord& f) {
   return text;
 }
 
-// The findings of one run: empty when the editor stood every key and the files agree.
-// used: how many of the random keys the run took before the editor ended.
-std::string soakRun(std::uint32_t seed, int count, int& used) {
-  ScratchDir dir("soak" + std::to_string(seed));
-  dir.write("notes.txt", "first line\r\nsecond line of the notes\r\n\r\nfourth\r\n");
-  dir.write("main.c", "int main(void)\r\n{\r\n  return 0;\r\n}\r\n");
-  std::string back = std::filesystem::current_path().string();
-  std::filesystem::current_path(dir.path);  // typed names land in the scratch directory
+// The editor of one run, in a child process whose root is the scratch directory when it
+// may have one (as root, which CI is): the directory picker reaches any directory (".."
+// leads up), and random keys would save over what they find there. Without that, nothing
+// that replaces a file on the disk runs. Nothing starts a program, prints or erases a file.
+// Writes "keys used" and the finding on out.
+void soakChild(const std::string& dir, std::uint32_t seed, int count, int out) {
+  bool confined = geteuid() == 0 && chroot(dir.c_str()) == 0 && chdir("/") == 0;
+  if (!confined && chdir(dir.c_str()) != 0) _exit(3);
   auto ed = std::make_unique<Editor>();
   textscreen::HeadlessTerminal term;
-  // No key types a '/': every name typed stays in the scratch directory.
   for (KeyWord w : randomKeys(seed, count)) term.script.push_back(w);
   for (int i = 0; i < 12; ++i) term.script.push_back(k::Esc);
   term.script.push_back(alt('y'));
@@ -295,10 +297,13 @@ std::string soakRun(std::uint32_t seed, int count, int& used) {
   ed->dos.available = 0x1000;
   ed->commandTail = "notes.txt main.c";
   BuildCommandTable(*ed);
-  // Nothing that starts a program or reaches a printer.
-  for (u8 c : {cmd::ExecuteCommand, cmd::DosShell, cmd::ExecuteScrap, cmd::PrintAll, cmd::PrintBlock,
-               cmd::SendFormfeed})
-    ed->commands[c] = DoNothing;
+  std::vector<u8> disarmed = {cmd::ExecuteCommand, cmd::DosShell,    cmd::ExecuteScrap, cmd::PrintAll,
+                              cmd::PrintBlock,     cmd::SendFormfeed, cmd::EraseDiskFile};
+  if (!confined)
+    disarmed.insert(disarmed.end(), {cmd::Exit, cmd::SaveAndQuitFile, cmd::ExitAndEditFile, cmd::GlobalExit,
+                                     cmd::GlobalFile, cmd::GlobalSave, cmd::SaveFile, cmd::WriteBlock,
+                                     cmd::MacroWrite});
+  for (u8 c : disarmed) ed->commands[c] = DoNothing;
   term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
     if (t.script.size() == 1) ed->set.TabsOut = 0;  // the last save writes the lines as they are held
   };
@@ -312,6 +317,7 @@ std::string soakRun(std::uint32_t seed, int count, int& used) {
   } catch (const std::exception& e) {
     finding = std::string("ended by ") + e.what();
   }
+  std::string here = confined ? "/" : dir + "/";
   if (finding.empty() && !ended && ed->files.current) {
     FlushLine(*ed);
     StoreFile(*ed);
@@ -319,15 +325,53 @@ std::string soakRun(std::uint32_t seed, int count, int& used) {
     for (u16 i = 0; i < ed->files.recordCount && finding.empty(); ++i) {
       FileRecord f = readFileRecord(*ed, p);
       p = f.next;
-      if (f.type != TypeFile || f.modified || !f.loaded || f.partial || !std::filesystem::is_regular_file(f.name))
+      bool ours = std::string(f.name).compare(0, here.size(), here) == 0;
+      if (f.type != TypeFile || f.modified || !f.loaded || f.partial || !ours || !std::filesystem::is_regular_file(f.name))
         continue;
       if (ScratchDir::readBytes(f.name) != heldText(*ed, f)) finding = std::string("not as held: ") + f.name;
     }
   }
+  int used = count - std::min<int>(count, static_cast<int>(term.script.size()));
+  std::string report = std::to_string(used) + "\n" + finding;
+  if (write(out, report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(4);
+  _exit(0);
+}
+
+// The findings of one run: empty when the editor stood every key and the files agree.
+// used: how many of the random keys the run took before the editor ended.
+std::string soakRun(std::uint32_t seed, int count, int& used) {
+  ScratchDir dir("soak" + std::to_string(seed));
+  dir.write("notes.txt", "first line\r\nsecond line of the notes\r\n\r\nfourth\r\n");
+  dir.write("main.c", "int main(void)\r\n{\r\n  return 0;\r\n}\r\n");
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    soakChild(std::filesystem::canonical(dir.path).string(), seed, count, fds[1]);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    report.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::string finding;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    finding = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                  : "ended with status " + std::to_string(WEXITSTATUS(status));
+  }
+  std::size_t line = report.find('\n');
+  used = line == std::string::npos ? count : std::atoi(report.substr(0, line).c_str());
+  if (line != std::string::npos) finding += report.substr(line + 1);
   for (const std::string& name : dir.names())
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ttt") == 0) finding += " left behind: " + name;
-  std::filesystem::current_path(back);
-  used = count - std::min<int>(count, static_cast<int>(term.script.size()));
   return finding;
 }
 
