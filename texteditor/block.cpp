@@ -58,6 +58,16 @@ void repaintFor(Editor& ed) {
   if (!(b.beginLine == ed.files.cur.lineNo && b.endLine == ed.files.cur.lineNo)) ed.windows.allRows = 1;
 }
 
+// The end-of-file row below the last line holds no text: a block set from the cursor
+// there ends with the last line (a block that only that row would hold is none).
+void keepBlockInText(Editor& ed) {
+  BlockState& b = ed.block;
+  u16 last = ed.files.cur.lineCount;
+  if (b.fileId != ed.files.cur.id || b.endLine <= last) return;
+  b.endLine = last;
+  if (b.type != 3) b.endColumn = LineMax + 1;
+}
+
 // Gives the block to the current file: a block of another file is dropped.
 void claimBlock(Editor& ed) {
   if (ed.block.fileId != ed.files.cur.id) {
@@ -87,6 +97,7 @@ void UpdateBlockState(Editor& ed) {
     b.beginColumn = b.type == 2 ? 1 : b.anchorColumn;
     setEndAtCursor(ed);
   }
+  keepBlockInText(ed);
   repaintFor(ed);
 }
 
@@ -116,6 +127,7 @@ s16 MarkBlock(Editor& ed, u8 type) {
     if (line < b.beginLine || (line == b.beginLine && column <= b.beginColumn)) setBeginAtCursor(ed);
     else setEndAtCursor(ed);
   }
+  keepBlockInText(ed);
   return 1;
 }
 
@@ -163,6 +175,7 @@ s16 markBegin(Editor& ed, bool begin) {
   } else {
     setEndAtCursor(ed);
   }
+  keepBlockInText(ed);
   ed.windows.allRows = 1;
   return 1;
 }

@@ -162,6 +162,7 @@ struct LoopState {
   s16 LastResult = 0;
   u16 RepeatCount = 0;
   u16 MacroRepeatCount = 0;
+  u8 commandWait = 0;  // the command loop waits for the first key of a command
   u8 PendingCommand = 0;
   u8 BreakFlag = 0;
   u8 RestartFlag = 0;

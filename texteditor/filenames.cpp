@@ -71,7 +71,13 @@ int ResolveName(Editor& ed, std::string& name) {
   }
   std::string full, directory;
   int error = 0;
-  if (!NormalizeName(name.c_str(), full, directory, error)) return 1;
+  // A name that cannot be made a full one (too long for a record) is refused, not taken
+  // as a new file: the system could still open it, and an existing file there would get
+  // no question before it is replaced.
+  if (!NormalizeName(name.c_str(), full, directory, error)) {
+    ErrorBox(ed, error ? OpenErrorText(error).c_str() : "Open error.");
+    return 2;
+  }
   if (HasWildcards(full.c_str())) {
     std::string picked;
     if (!DirectoryPicker(ed, full, picked)) return 2;

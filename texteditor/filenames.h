@@ -17,8 +17,9 @@ constexpr std::size_t MaxNameLength = 79;
 // the directory part with its final '/'. 0 when the name is too long for a record or the
 // system refused to look at it (error: its error number, or 0).
 u8 NormalizeName(const char* text, std::string& name, std::string& directory, int& error);
-// 0 the file exists (name becomes its full name, or the file picked), 1 not found or no
-// valid name (name stays as typed), 2 nothing was picked. Only the first word is a name:
+// 0 the file exists (name becomes its full name, or the file picked), 1 not found (name
+// stays as typed), 2 nothing to take: the pick was cancelled, or the name was refused
+// with "Open error." (too long for a record, or the system would not look at it). Only the first word is a name:
 // when more was typed an error box says which name is taken.
 int ResolveName(Editor& ed, std::string& name);
 // Lists the directory of the pattern to choose a file or walk into directories; 1 when a

@@ -39,8 +39,25 @@ int OpenFileRecord(Editor& ed, const char* name, char* firstName) {
 
 namespace {
 
+// The name of the open file that is this file on the disk under another name (a link, a
+// hard link), so that both names edit one text; else the name itself.
+std::string openNameOf(Editor& ed, const std::string& name) {
+  struct stat st {};
+  if (!ed.files.current || stat(name.c_str(), &st) != 0) return name;
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    struct stat other {};
+    if (r.type == TypeFile && stat(r.name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino)
+      return r.name;
+    p = r.next;
+  }
+  return name;
+}
+
 // A record for a file that exists, with its read-only attribute. 1, or −6.
-int openExisting(Editor& ed, const std::string& name, char* first) {
+int openExisting(Editor& ed, const std::string& typed, char* first) {
+  std::string name = openNameOf(ed, typed);
   if (OpenFileRecord(ed, name.c_str(), first) != 0) return -6;
   u16 attributes = 0;
   DosGetAttributes(name.c_str(), attributes);
@@ -334,30 +351,37 @@ s16 PrevFile(Editor& ed) { return NextFileRecord(ed, true) && ActivateFile(ed) =
 
 namespace {
 
-// Whether an open file or buffer other than the current file has this name.
-bool nameInUse(Editor& ed, const std::string& name) {
-  FarPtr p = ed.files.current;
-  for (u16 i = 0; i < ed.files.recordCount; ++i) {
-    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
-    if (name == r.name) return true;
-    p = r.next;
-  }
-  return false;
-}
-
 // Whether two names lead to one file on the disk (links and other spellings included).
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat x {}, y {};
   return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-}  // namespace
-
-bool IsOpenFile(Editor& ed, const std::string& name) {
+// Whether an open file or buffer has this name, or another open file is this file on the
+// disk under another name.
+bool nameInUse(Editor& ed, const std::string& name) {
   FarPtr p = ed.files.current;
   for (u16 i = 0; i < ed.files.recordCount; ++i) {
     FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
-    if (r.type == TypeFile && (name == r.name || sameFile(name, r.name))) return true;
+    if (name == r.name) return true;
+    if (r.type == TypeFile && p != ed.files.current && sameFile(name, r.name)) return true;
+    p = r.next;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsOpenFile(Editor& ed, const std::string& name) {
+  // A name typed relative to the current directory is compared in full: a new file open
+  // in the editor is on no disk yet.
+  std::string full, directory;
+  int error = 0;
+  if (!NormalizeName(name.c_str(), full, directory, error)) full = name;
+  FarPtr p = ed.files.current;
+  for (u16 i = 0; i < ed.files.recordCount; ++i) {
+    FileRecord r = p == ed.files.current ? ed.files.cur : readFileRecord(ed, p);
+    if (r.type == TypeFile && (name == r.name || full == r.name || sameFile(name, r.name))) return true;
     p = r.next;
   }
   return false;
@@ -463,6 +487,12 @@ s16 WriteBlock(Editor& ed) {
         continue;
       }
     }
+    // Written over a file being edited, or added to it, the block would be lost to that
+    // file's next save.
+    if (IsOpenFile(ed, name)) {
+      ErrorBox(ed, "Filename already used.");
+      continue;
+    }
     ShowMessage(ed, (std::string("Writing: ") + name).c_str());
     if (ed.set.TabsOut) CompressForWrite(ed, mode);
     if (!WriteLines(ed, name, append, mode)) continue;
@@ -477,6 +507,8 @@ s16 ForceQuitFile(Editor& ed) {
   }
   std::string m = std::string("Quitting ") + ed.files.cur.name;
   ShowMessage(ed, m.c_str());
+  // Edits of the cursor line that no memory was left to store go with the file.
+  ed.line.dirty = 0;
   u16 id = ed.files.cur.id;
   FarPtr kill = ed.files.cur.killBuffer;
   if (kill) CloseFile(ed, readFileRecord(ed, kill).id);
@@ -484,9 +516,17 @@ s16 ForceQuitFile(Editor& ed) {
   return 1;
 }
 
+namespace {
+
+// A file is changed when its record says so, or when its cursor line holds edits that the
+// heap had no room to store (the quit commands still ask then, and a save writes them).
+bool changed(Editor& ed) { return ed.files.cur.modified || ed.line.dirty; }
+
+}  // namespace
+
 s16 QuitFile(Editor& ed) {
-  if (!StoreFile(ed)) return 0;
-  if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  StoreFile(ed);
+  if (!changed(ed)) return ForceQuitFile(ed);
   ed.windows.allRows = 1;
   RedrawWindow(ed);
   if (AskYesNo(ed, "Lose changes?") == 1) return ForceQuitFile(ed);
@@ -494,8 +534,8 @@ s16 QuitFile(Editor& ed) {
 }
 
 s16 ExitFile(Editor& ed) {
-  if (!StoreFile(ed)) return 0;
-  if (!ed.files.cur.modified) return ForceQuitFile(ed);
+  StoreFile(ed);
+  if (!changed(ed)) return ForceQuitFile(ed);
   // The question is asked over the file it is about, not over the one closed before it.
   ed.windows.allRows = 1;
   RedrawWindow(ed);
@@ -510,10 +550,10 @@ s16 SaveAndQuitFile(Editor& ed) { return SaveFile(ed) ? ForceQuitFile(ed) : 0; }
 
 namespace {
 
-s16 saveOrQuit(Editor& ed) { return ed.files.cur.modified ? SaveAndQuitFile(ed) : ForceQuitFile(ed); }
+s16 saveOrQuit(Editor& ed) { return changed(ed) ? SaveAndQuitFile(ed) : ForceQuitFile(ed); }
 
 s16 quitEverything(Editor& ed, s16 (*perFile)(Editor&), bool endAtOnce) {
-  if (!StoreFile(ed)) return 0;
+  StoreFile(ed);
   if (endAtOnce && !AnyModified(ed)) {
     ed.files.fileCount = 0;
     return 1;
@@ -537,11 +577,12 @@ s16 QuitAll(Editor& ed) { return quitEverything(ed, QuitFile, true); }
 s16 GlobalFile(Editor& ed) { return quitEverything(ed, saveOrQuit, false); }
 
 s16 GlobalSave(Editor& ed) {
-  if (!StoreFile(ed) || ed.files.current == 0) return 0;
+  StoreFile(ed);
+  if (ed.files.current == 0) return 0;
   ed.loop.GlobalOp = 1;
   u16 start = ed.files.cur.id;
   do {
-    if (ed.files.cur.type == TypeFile && ed.files.cur.modified && !SaveFile(ed)) {
+    if (ed.files.cur.type == TypeFile && changed(ed) && !SaveFile(ed)) {
       ed.loop.GlobalOp = 0;
       return 0;
     }

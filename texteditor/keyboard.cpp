@@ -23,6 +23,17 @@ u8 KeyReady(Editor& ed) {
 textscreen::KeyWord ReadKey(Editor& ed) {
   ShowScreen(ed);
   textscreen::KeyWord k = ed.backend.readKey(ed.backend.self);
+  while (k == textscreen::keys::ScreenResized) {
+    // Between commands, with nothing open over the windows, they are laid out for the new
+    // size and drawn at once; anywhere else that waits until the command is done.
+    if (ed.loop.commandWait && ed.screen.popupDepth == 0 && TakeUpScreenSize(ed)) {
+      RedrawAllWindows(ed);
+      ed.windows.redrawAllWindows = 0;
+      RedrawWindow(ed);
+    }
+    ShowScreen(ed);
+    k = ed.backend.readKey(ed.backend.self);
+  }
   PollBreak(ed);
   if (textscreen::keyChar(k) == 0xE0 && textscreen::keyScan(k) != ed.keys.RawE0Scan && ed.keys.EnhancedMode)
     k = static_cast<textscreen::KeyWord>(k & 0xFF00);
@@ -62,7 +73,9 @@ namespace {
 // command of the pair.
 u8 typedCommand(Editor& ed, u8 mode) {
   KeyRecord& key = ed.loop.CurrentKey;
+  ed.loop.commandWait = mode == 0;
   u16 k = TranslateKey(ed, mode);
+  ed.loop.commandWait = 0;
   if (key.command != cmd::TwoKeyPrefix || mode == 4) return key.command;
   if (mode == 0) ShowMessage(ed, "<more>");
   u16 second = TranslateKey(ed, 3);
@@ -154,11 +167,17 @@ u8 GetCommand(Editor& ed, u8 mode) {
       playMacroOfKey(ed);
       continue;
     }
-    if (!recordTyped(ed, command)) continue;
+    // The recording's or the pause's end shows on the status line before the next key
+    // is waited for.
+    if (!recordTyped(ed, command)) {
+      if (mode == 0) RedrawWindow(ed);
+      continue;
+    }
     if (ed.macros.paused && (command == cmd::Escape || command == cmd::CReturn)) {
       ed.windows.statusRebuild = 1;
       ed.macros.paused = 0;
       if (command == cmd::Escape) MacroStop(ed);
+      if (mode == 0) RedrawWindow(ed);
       continue;
     }
     key.command = command;

@@ -333,11 +333,27 @@ void MacroDropLast(Editor& ed) {
   if (m.recordLength > 0 && m.recordCode[m.recordLength - 1] == ed.loop.CommandByte) --m.recordLength;
 }
 
-void MacroMenuFixup(Editor& ed, u8 chosen, u16) {
-  // The played macro's code lies at the end of the recording; from the menu command to
-  // where playback stands now is what the menu used (skipped jumps included): it becomes
-  // the chosen command, and the recording goes on with the part not yet played.
+long MacroMenuStart(const Editor& ed) {
+  // The played macro's code lies at the end of the recording (nothing is recorded while
+  // it plays).
+  const MacroState& m = ed.macros;
+  if (!m.recording || !m.playing || m.paused || m.recordLength < m.MacroLen || m.fetchedAt >= m.MacroLen) return -1;
+  long at = m.recordLength - m.MacroLen + m.fetchedAt;
+  u8 c = m.recordCode[static_cast<std::size_t>(at)];
+  return c == cmd::MainMenu || c == cmd::Escape ? at : -1;
+}
+
+void MacroMenuFixup(Editor& ed, u8 chosen, long start) {
   MacroState& m = ed.macros;
+  if (start < 0) return;
+  if (m.recording && !m.playing) {
+    // The menu read the rest of the macro and then keys: neither is the command chosen.
+    if (start <= m.recordLength) m.recordLength = static_cast<u16>(start);
+    return;
+  }
+  // From the menu command to where playback stands now is what the menu used (skipped
+  // jumps included): it becomes the chosen command, and the recording goes on with the
+  // part not yet played.
   if (m.recordLength < m.MacroLen || m.fetchedAt > m.MacroPos) return;
   std::size_t base = m.recordLength - m.MacroLen;
   std::size_t from = base + m.fetchedAt, to = base + m.MacroPos;

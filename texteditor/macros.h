@@ -37,9 +37,13 @@ void MacroStop(Editor& ed);
 // The menu bar's fix-ups of a recording: the menu key just recorded is dropped when the
 // bar suspends recording; a menu opened by a macro played during a recording has its
 // command 120 entry replaced by the chosen command (dropped for 0x80 and MacroRecord) and
-// the `consumed` entries the menu read removed.
+// the entries the menu read removed. MacroMenuStart, called as the menu opens, gives where
+// its command lies in the recording (−1 when no recorded macro opened it); when the macro
+// ran out inside the menu, the recording ends before the menu command again, and the
+// chosen command is recorded as it runs, as after a menu opened by a key.
 void MacroDropLast(Editor& ed);
-void MacroMenuFixup(Editor& ed, u8 chosen, u16 consumed);
+long MacroMenuStart(const Editor& ed);
+void MacroMenuFixup(Editor& ed, u8 chosen, long start);
 
 // The user table empty (FFh) and playback stopped.
 void ClearMacros(Editor& ed);

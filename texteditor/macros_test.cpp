@@ -206,6 +206,27 @@ TEST(Macros, AMenuUsedWhileRecordingRecordsTheChosenCommandOnly) {
   EXPECT_EQ(t.table(), macroEntry(0x44, {cmd::SelfInsert, 'a', cmd::AddLine}));
 }
 
+TEST(Macros, ABuiltInMenuMacroUsedWhileRecordingRecordsTheChosenCommandOnly) {
+  struct Case {
+    const char* what;
+    KeyWord macroKey;
+    char item;
+    u8 chosen;
+  };
+  const Case cases[] = {
+      {"Alt-F, the File menu's Next", AltF, 'n', cmd::NextFile},
+      {"Alt-P, the Print menu's paUse", 0x1900, 'u', cmd::TogglePrintPause},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MacroEditor t;
+    t.open("other.txt", {"x"});
+    t.keys({CtrlM, F10, c.macroKey, letter(c.item), CtrlM});
+    t.run();
+    EXPECT_EQ(t.table(), macroEntry(0x44, {c.chosen}));
+  }
+}
+
 TEST(Macros, AMenuOpenedByAMacroPlayedWhileRecordingLeavesTheChoiceInTheRecording) {
   struct Case {
     const char* what;

@@ -472,6 +472,7 @@ s16 MainMenu(Editor& ed) {
     OutOfMemory(ed);
     return 0x80;
   }
+  long recordedAt = MacroMenuStart(ed);
   bool suspended = ed.macros.recording && !ed.macros.playing;
   if (suspended) {
     ed.macros.recording = 0;
@@ -562,7 +563,7 @@ s16 MainMenu(Editor& ed) {
     ed.loop.PendingCommand = 1;
   }
   if (suspended) ed.macros.recording = 1;
-  else if (ed.macros.recording && ed.macros.playing) MacroMenuFixup(ed, chosen, ed.menus.consumed);
+  else MacroMenuFixup(ed, chosen, recordedAt);
   return chosen;
 }
 

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "dosfile/replace.h"
 #include "texteditor/block.h"
 #include "texteditor/commands.h"
 #include "texteditor/dosfiles.h"
+#include "texteditor/files.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/linestore.h"
 #include "texteditor/popups.h"
@@ -109,6 +111,16 @@ bool startPrintCommand(Editor& ed, int printer, Printer& p) {
   return true;
 }
 
+// Whether a file of this name can take the place of the old one: the replacement is
+// started and given up before anything is written, which leaves the old file as it was.
+bool canReplace(Editor& ed, const std::string& name) {
+  dosfile::replaceoptions options;
+  options.tempstem = ed.loop.TempName[0] ? ed.loop.TempName : "tavlo.ttt";
+  constexpr int givenUp = -1;
+  dosfile::replaceresult r = dosfile::replacefile(name, [](int) { return givenUp; }, options);
+  return r.step != dosfile::replacestep::open;
+}
+
 }  // namespace
 
 u8 OpenPrinter(Editor& ed, Printer& p) {
@@ -126,7 +138,17 @@ u8 OpenPrinter(Editor& ed, Printer& p) {
       return 0;
     }
     p.fileName = ed.set.PrintDevice[0] ? ed.set.PrintDevice : "";
-    opened = !p.fileName.empty();
+    // The printed form would take the place of a file being edited, whose next save
+    // would then replace the print in turn.
+    if (!p.fileName.empty() && IsOpenFile(ed, p.fileName)) {
+      p.handle = -1;
+      p.error = 1;
+      ErrorBox(ed, "Filename already used.");
+      return 0;
+    }
+    // The file is written only once everything is printed: whether it can be made at all
+    // is known before the first page.
+    opened = !p.fileName.empty() && canReplace(ed, p.fileName);
   } else if (choice >= 1 && choice <= 4) {
     const char* path = ed.set.PrinterPaths[choice - 1];
     if (path[0]) {
@@ -175,7 +197,8 @@ u8 ClosePrinter(Editor& ed, Printer& p) {
       int e = DosWrite(ed, fd, reinterpret_cast<const u8*>(p.out.data()), p.out.size(), done);
       if (e == 0 && done == p.out.size()) return 1;
       bool full = e == 0 || DiskFull(e);
-      ErrorBoxNaming(ed, full ? std::string("Disk full.") : std::string("Write error. (") + std::strerror(e) + ")",
+      // The reason in brackets, as for the other errors: the name follows it after a colon.
+      ErrorBoxNaming(ed, std::string(full ? "Disk full. (" : "Write error. (") + std::strerror(e ? e : ENOSPC) + ")",
                      p.fileName);
       return 0;
     };

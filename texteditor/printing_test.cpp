@@ -2,6 +2,7 @@
 // line numbers, a column block, Esc, the failures and the value prompts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -213,6 +214,43 @@ TEST(Printing, FailuresSayWhatFailedAndLeaveTheText) {
     EXPECT_EQ(t.lines().size(), 1000u);
     EXPECT_EQ(t.ed.files.cur.lineNo, 1);
   }
+}
+
+TEST(Printing, ADiskFileThatMayNotTakeThePrintIsRefusedBeforeAnyPage) {
+  struct Refusal {
+    const char* what;
+    const char* device;  // in the scratch directory, where "t.txt" is the file being edited
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"in a directory that does not exist", "nodir/x.prn", "Print device error."},
+      {"the file being edited", "t.txt", "Filename already used."},
+      {"the file being edited, named through a link", "link.txt", "Filename already used."},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    PrintEditor t;
+    t.dir.write("t.txt", "kept\r\n");
+    symlink(t.dir.file("t.txt").c_str(), t.dir.file("link.txt").c_str());
+    t.openAt(t.dir.file("t.txt").c_str(), {"kept", "and more"});
+    std::snprintf(t.ed.set.PrintDevice, sizeof t.ed.set.PrintDevice, "%s", t.dir.file(r.device).c_str());
+    EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 0);
+    EXPECT_TRUE(t.showed(r.message));
+    EXPECT_FALSE(t.showed("Press <Esc> to stop")) << "printed first";
+    EXPECT_EQ(t.dir.read("t.txt"), "kept\r\n");
+    EXPECT_EQ(t.dir.names(), (std::vector<std::string>{"link.txt", "t.txt"}));
+  }
+}
+
+TEST(Printing, AFullDiskNamesTheFileOnceAfterItsReason) {
+  PrintEditor t;
+  t.fill({"text"});
+  t.ed.fileio.writeHook = [](int, const void*, unsigned long) -> long { return 0; };
+  EXPECT_EQ(Dispatch(t.ed, cmd::PrintAll), 0);
+  t.ed.fileio.writeHook = nullptr;
+  EXPECT_TRUE(t.showed("Disk full. (No space left on device): ")) << "the reason in brackets, then the name";
+  EXPECT_TRUE(t.showed("out.prn"));
+  EXPECT_FALSE(t.showed("Disk full.:"));
 }
 
 TEST(Printing, SendFormfeed) {

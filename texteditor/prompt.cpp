@@ -157,6 +157,7 @@ int AskLine(Editor& ed, const char* question, char* input, char* remembered, int
       case cmd::ToggleInsert:
         ed.set.Insert = !ed.set.Insert;
         SetCursorShape(ed, 1);
+        ed.windows.statusRebuild = 1;
         break;
       case cmd::Paste: queueScrapLine(ed); counts = false; break;
       case cmd::InsertFilename:

@@ -66,7 +66,10 @@ std::string backupName(const Editor& ed, const std::string& name) {
 }  // namespace
 
 u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
-  if (!FlushLine(ed)) return 0;
+  // With the heap full the cursor line's edits may stay in the buffer: the whole file is
+  // then written with the cursor line as the buffer holds it.
+  if (!FlushLine(ed) && mode != 0) return 0;
+  bool unstored = ed.line.dirty;
   u16 first = 1, last = 0;
   if (!LineRange(ed, mode, first, last)) first = 1, last = 0;
   std::vector<u8> buf;
@@ -87,9 +90,13 @@ u8 WriteLinesTo(Editor& ed, int handle, u8 mode) {
   };
   FileRecord& f = ed.files.cur;
   if (mode == 0) {
+    bool onLine = unstored && f.lineNo >= 1 && f.lineNo <= f.lineCount;
     FarPtr node = nodeNext(ed, f.sentinel);
-    for (u16 i = 0; i < f.lineCount && node != f.sentinel && ok; ++i, node = nodeNext(ed, node))
-      add(nodeText(ed, node), nodeLength(ed, node) & 0x7FFF, true);
+    for (u16 i = 0; i < f.lineCount && node != f.sentinel && ok; ++i, node = nodeNext(ed, node)) {
+      if (onLine && node == f.curNode) add(ed.line.text.data(), ed.line.length, true);
+      else add(nodeText(ed, node), nodeLength(ed, node) & 0x7FFF, true);
+    }
+    if (unstored && !onLine && ok) add(ed.line.text.data(), ed.line.length, true);  // a new last line
   } else if (last >= first) {
     u16 line = f.lineNo, row = f.cursorRow;
     for (u16 n = first; n <= last && ok; ++n) {
@@ -134,7 +141,10 @@ u8 ReplaceFileWith(Editor& ed, const std::string& name, const std::function<u8(i
       if (openFailed) *openFailed = true;
       return failWith(ed, "Open error.", r.error);
     case dosfile::replacestep::write: return r.error == reported ? 0 : failWith(ed, "Write error.", r.error);
-    case dosfile::replacestep::backup: return failWith(ed, "Cannot erase or rename original file", r.error);
+    case dosfile::replacestep::backup:
+      // The backup is a copy of the original, which stays whole: a full disk is told as such.
+      if (DiskFull(r.error)) return failWith(ed, "Disk full.", 0);
+      return failWith(ed, "Cannot erase or rename original file", r.error);
     case dosfile::replacestep::rename: return failWith(ed, "Rename error.", r.error);
   }
   return 0;
@@ -167,14 +177,16 @@ s16 SaveFile(Editor& ed) {
   FileRecord& f = ed.files.cur;
   if (f.partial) return ErrorBox(ed, "Cannot save partial files");
   if (f.attributes & 1) return ErrorBox(ed, "Cannot save READONLY files");
-  if (!FlushLine(ed)) return 0;
-  if (ed.set.TabsOut) CompressForWrite(ed, 0);
+  // A cursor line that cannot be stored for want of memory is saved as it is shown.
+  bool stored = FlushLine(ed);
+  if (ed.set.TabsOut && stored) CompressForWrite(ed, 0);
   std::string message = std::string("Writing: ") + f.name;
   ShowMessage(ed, message.c_str());
   if (!ReplaceFileSafely(ed, f.name, 0, ed.set.Backups)) return 0;
   ed.files.cur.modified = 0;
   ed.files.cur.isNew = 0;
   ed.windows.statusRebuild = 1;
+  if (!stored) ErrorBox(ed, "Out of memory: the cursor line is saved, not stored (^Q L undoes it)");
   return 1;
 }
 

@@ -1,10 +1,13 @@
 // Saving: the bytes written, the backup, permissions and links kept, and failures that
 // leave the old file and the text in memory as they were.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 #include "fixtures/programrun.h"
 #include "texteditor/block.h"
 #include "texteditor/dosfiles.h"
+#include "texteditor/farheap.h"
 #include "texteditor/files.h"
 #include "texteditor/testing/filetestfixture.h"
 #include "texteditor/savefile.h"
@@ -386,6 +390,67 @@ TEST(FileCommands, ReadBlockInsertsAFileAtTheCursorAsABlock) {
   EXPECT_EQ(b.beginLine, 1);
   EXPECT_EQ(b.beginColumn, 3);
   EXPECT_EQ(b.endLine, 2);
+}
+
+TEST(FileCommands, WithTheHeapFullTheSaveAndQuitCommandsStillWork) {
+  struct Case {
+    const char* what;
+    u8 command;
+    bool saved;  // the disk holds the edit
+    bool open;   // the file is still open
+  };
+  const Case cases[] = {
+      {"SaveFile", cmd::SaveFile, true, true},
+      {"SaveAndQuitFile", cmd::SaveAndQuitFile, true, false},
+      {"Exit, saving", cmd::Exit, true, false},
+      {"QuitFile, losing the changes", cmd::QuitFile, false, false},
+      {"QuitAll, losing the changes", cmd::QuitAll, false, false},
+      {"GlobalExit, saving", cmd::GlobalExit, true, false},
+      {"GlobalSave", cmd::GlobalSave, true, true},
+  };
+  const std::string edited = "short" + std::string(60, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("heapfull");
+    dir.write("t.txt", "short\r\nsecond\r\n");
+    FileEditor t;
+    ASSERT_EQ(openList(t, dir.file("t.txt")), 0);
+    while (FarAlloc(t.ed.heap, 16)) {
+    }
+    t.typeInto(edited.c_str());
+    ASSERT_EQ(FlushLine(t.ed), 0) << "the line fits in the heap";
+    t.answers.push_back(textscreen::typedCharWord('y'));
+    EXPECT_EQ(Dispatch(t.ed, c.command), 1);
+    EXPECT_EQ(dir.read("t.txt"), c.saved ? edited + "\r\nsecond\r\n" : "short\r\nsecond\r\n");
+    EXPECT_EQ(t.ed.files.fileCount, c.open ? 1 : 0);
+  }
+}
+
+TEST(FileCommands, ABackupThatTheDiskCannotHoldIsToldAsAFullDisk) {
+  ScratchDir dir("backupfull");
+  std::string old;
+  for (int i = 0; i < 800; ++i) old += "oooooooo\r\n";
+  dir.write("t.txt", old);
+  // A file-size limit below the old file's size: the new text fits, the backup copy does
+  // not; the limit is the child's alone.
+  pid_t child = fork();
+  if (child == 0) {
+    FileEditor t;
+    if (openList(t, dir.file("t.txt")) != 0) _exit(2);
+    t.ed.set.Backups = 1;
+    for (int i = 0; i < 700; ++i) Dispatch(t.ed, cmd::DelLine);  // 1000 bytes are left to save
+    rlimit limit{4096, 4096};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    s16 r = Dispatch(t.ed, cmd::SaveFile);
+    bool told = t.showed("Disk full.") && !t.showed("Cannot erase or rename original file");
+    _exit(r == 0 && told ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "not told as a full disk";
+  EXPECT_EQ(dir.read("t.txt"), old);
 }
 
 }  // namespace

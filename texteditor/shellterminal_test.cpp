@@ -92,6 +92,8 @@ TEST(TerminalShell, CtrlCEndsTheChildAndNotTheEditor) {
   ASSERT_TRUE(run.tmux.waitFor("Execute what:")) << run.tmux.screen();
   run.tmux.keys("'sleep 30' Enter");
   ASSERT_TRUE(tavlo::waitUntil([&] { return run.tmux.screen().find("End of File") == std::string::npos; }));
+  // The interrupt is sent once the child runs and takes it.
+  ASSERT_TRUE(run.tmux.waitForProgram({"sleep", "30"})) << run.tmux.screen();
   run.tmux.keys("C-c");
   ASSERT_TRUE(run.tmux.waitFor("Press any key to continue...")) << run.tmux.screen();
   run.tmux.keys("Space");

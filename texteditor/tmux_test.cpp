@@ -40,4 +40,20 @@ TEST(Terminal, StartsShowsAFileMovesTheCursorAndQuits) {
   EXPECT_EQ(tavlo::readWhole(dir / "stderr"), "");
 }
 
+TEST(Terminal, AResizedTerminalIsRepaintedBeforeTheNextKey) {
+  if (!tavlo::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "text of line " + std::to_string(i) + "\r\n";
+  tavlo::TerminalSession session("resize", "long.txt", text);
+  tavlo::TmuxServer& tmux = session.tmux;
+  ASSERT_TRUE(tmux.startTavlo(session.file.string(), session.scratch.path.string()));
+  ASSERT_TRUE(tmux.waitFor("text of line 23")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("text of line 25"), std::string::npos) << tmux.screen();
+  std::system((tmux.tmux + "resize-window -x 100 -y 30").c_str());
+  // The window takes the rows the terminal gained without a key being pressed.
+  EXPECT_TRUE(tmux.waitFor("text of line 29")) << tmux.screen();
+  tmux.keys("F3");
+  EXPECT_EQ(tavlo::waitForLine(session.status), "0\n") << tmux.screen();
+}
+
 }  // namespace

@@ -197,9 +197,10 @@ KeyWord readKey(void*) {
         continue;
       }
     }
+    // The editor lays its screen out for the new size at once, not at the next key.
     if (!fillInput(-1) && errno == EINTR && gResized) {
       takeUpResize();
-      refresh();
+      return keys::ScreenResized;
     }
   }
 }

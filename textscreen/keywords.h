@@ -28,6 +28,8 @@ constexpr KeyWord F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F5 = 0x3F00, F10 = 0x44
 constexpr KeyWord GreyStar = 0x372A, GreyPlus = 0x4E2B, GreyMinus = 0x4A2D,
                   PadEnter = 0xE00D, PadCtrlEnter = 0xE00A, PadSlash = 0xE02F;
 constexpr KeyWord AltX = 0x2D00, AltA = 0x1E00, AltEquals = 0x8300;
+// No key: the terminal changed its size while a key was waited for (no BIOS word is FFFFh).
+constexpr KeyWord ScreenResized = 0xFFFF;
 }  // namespace keys
 
 // The word of a character typed on a US keyboard (scan code of its key); bytes of 80h

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "texteditor/testing/filetestfixture.h"
 
@@ -79,6 +82,48 @@ struct TmuxServer {
   // screen's text before the rest of the same update has arrived.
   bool waitForCursor(const std::string& at) {
     return waitUntil([&] { return cursor() == at + "\n"; });
+  }
+  // Waits up to ten seconds for a process of the session (the pane's process or one below
+  // it) that runs with these arguments and takes the interrupt as by default: a C-c sent
+  // before then may reach a process that still ignores it.
+  bool waitForProgram(const std::vector<std::string>& arguments) {
+    std::string wanted;
+    for (const std::string& a : arguments) wanted += a + '\0';
+    return waitUntil([&] {
+      long pane = std::atol(captureOutput(tmux + "display -p '#{pane_pid}'").c_str());
+      if (pane <= 0) return false;
+      std::map<long, long> parent;
+      std::error_code e;
+      for (const auto& entry : std::filesystem::directory_iterator("/proc", e)) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = readProc(entry.path() / "stat");
+        std::size_t close = stat.rfind(')');
+        long pid = 0, ppid = 0;
+        char state = 0;
+        if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2)
+          pid = std::atol(name.c_str()), parent[pid] = ppid;
+      }
+      for (const auto& [pid, ppid] : parent) {
+        long up = pid;
+        for (int hops = 0; hops < 64 && up > 1 && up != pane; ++hops) up = parent.count(up) ? parent[up] : 0;
+        if (up != pane || pid == pane) continue;
+        std::string dir = "/proc/" + std::to_string(pid);
+        if (readProc(dir + "/cmdline") != wanted) continue;
+        std::string status = readProc(dir + "/status");
+        std::size_t at = status.find("SigIgn:");
+        if (at == std::string::npos) continue;
+        unsigned long long ignored = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+        if (!(ignored & (1ull << (SIGINT - 1)))) return true;
+      }
+      return false;
+    });
+  }
+
+ private:
+  static std::string readProc(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 };
 
