@@ -29,16 +29,16 @@ void loadmapchrs() {
     if (name[0] == '\0') continue;
     std::size_t at = static_cast<std::size_t>(firstmapchrslot + k) * chrslotbytes;
     if (!readspritesheet(name, buffers.chrbank.data() + at))
-      fatal(std::string("Could not open sprite file ") + name + " named by " + maptables.mapname +
-            ".");
+      fatal(gamefile::unopened(std::string("Could not open sprite file ") + name + " named by " +
+                               maptables.mapname + ".", name));
   }
 }
 
 void loadmap(const std::string& name) {
   std::memset(maptables.mapname, 0, namefield);
   std::memcpy(maptables.mapname, name.data(), std::min<std::size_t>(name.size(), namefield - 1));
-  auto bytes = gamefile::readall(name);
-  if (!bytes) fatal("Could not open specified MAP file.");
+  auto bytes = gamefile::readall(name, largestmapfile());
+  if (!bytes) fatal(gamefile::unopened("Could not open specified MAP file.", name));
   readmapfile(name, *bytes);
   ++mapcodeepoch;
   endmapcodemovements();

@@ -1,4 +1,5 @@
 // The party's members, items and gold as the scripts change them.
+#include "engine/gamefile.h"
 #include "engine/partyitemroutines.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void changechrroutine() {
   for (int k = 0; k < partysize(); ++k) {
     if (partyorder[k] != n) continue;
     if (!readspritesheet(c->chrfile, buffers.chrbank.data() + static_cast<std::size_t>(k) * chrslotbytes))
-      fatal(std::string("CHANGECHR: could not open ") + c->chrfile + ".");
+      fatal(gamefile::unopened(std::string("CHANGECHR: could not open ") + c->chrfile + ".", c->chrfile));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "engine/gamefile.h"
 #include "engine/config.h"
 #include "engine/dostext.h"
 #include "engine/fatal.h"
@@ -144,7 +145,7 @@ void checkbuttons() {
 void readsetup() {
   // A DOS text file like the other tables: a 0x1A byte ends it.
   std::optional<dostext> file = opendostext("SETUP.CFG");
-  if (!file) fatal("No SETUP.CFG - Please read SETUP.DOC");
+  if (!file) fatal(gamefile::unopened("No SETUP.CFG - Please read SETUP.DOC", "SETUP.CFG"));
   tokens in{file->text};
   std::string word;
   for (;;) {

@@ -13,6 +13,9 @@ void close();
 std::string openwindow();  // the 320 x 200 screen, scaled by a whole factor
 void closewindow();
 bool haswindow();
+// True when frames go into the window's own surface rather than through SDL's renderer
+// (chosen at the window's opening: where the GL driver is a software one).
+bool presentsthroughsurface();
 
 // Draws the frame through the palette and shows it; with a path, also writes what the
 // window shows as a PNG before it is shown.
