@@ -16,7 +16,9 @@
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
 #include "fixtures/pcxfile.h"
+#include "fixtures/mapfile.h"
 #include "fixtures/sampleworld.h"
+#include "fixtures/setupcfg.h"
 
 namespace kolma {
 namespace {
@@ -227,6 +229,58 @@ INSTANTIATE_TEST_SUITE_P(
                   "LOADMENU();\nQUIT(\"back\");", "back \n",
                   press(200, scan::enter, 10) + press(300, scan::alt, 10) + "1500 end\n"}),
     [](const ::testing::TestParamInfo<largecase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kolma
+
+namespace kolma {
+namespace {
+
+// Words and names from the data go into the engine's messages; bytes among them that would
+// drive the terminal (set its title, clear it) are shown as their codes.
+struct controlcase {
+  const char* name;
+  std::function<void(const fixtures::gamedir&)> make;
+  std::string script;
+  std::string end;
+};
+
+void PrintTo(const controlcase& c, std::ostream* os) { *os << c.name; }
+
+class ControlBytesInAMessage : public ::testing::TestWithParam<controlcase> {};
+
+TEST_P(ControlBytesInAMessage, AreShownAsTheirCodes) {
+  const controlcase& c = GetParam();
+  fixtures::gamedir dir("controlbytes");
+  ASSERT_EQ(preparescript(dir, c.script), "");
+  c.make(dir);
+  std::string out = runheadless(dir, "3000 end\n");
+  EXPECT_TRUE(outputends(out, c.end)) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ControlBytesInAMessage,
+    ::testing::Values(
+        controlcase{"ASpriteFileNameOfAMap",
+                    [](const fixtures::gamedir& d) {
+                      fixtures::mapspec m = fixtures::samplemap();
+                      m.musicname.clear();
+                      m.chrlist = {"\x1b]2;X\x07"};
+                      d.write("TEST.MAP", fixtures::mapfile(m));
+                    },
+                    "NEWGAME(\"TEST.MAP\");", "Could not open sprite file \\x1B]2;X\\x07 named by TEST.MAP. \n"},
+        controlcase{"TheCountOfAnEffectList",
+                    [](const fixtures::gamedir& d) {
+                      d.write("SETUP.CFG", fixtures::setupcfgfile({{"sounddevice", "0"}}));
+                      d.write("MAIN.SFX", "\x1b[2J\x1b]2;X\x07 CURSOR.WAV\r\n");
+                    },
+                    "QUIT(\"played\");", "MAIN.SFX: the effect count \\x1B[2J\\x1B]2;X\\x07 is not a number. \n"},
+        controlcase{"AWordOfAnItemTable",
+                    [](const fixtures::gamedir& d) { d.write("ITEMS.DAT", "999\x1b]2;X\x07\r\n"); }, "QUIT(\"played\");",
+                    "ITEMS.DAT: the item count 999\\x1B]2;X\\x07 is outside 0 to 254. \n"}),
+    [](const ::testing::TestParamInfo<controlcase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolma
