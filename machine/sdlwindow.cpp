@@ -30,6 +30,7 @@ struct window {
 
 window w;
 bool started = false;
+std::uint64_t shown = 0;  // frames handed to the window
 
 std::string nodisplay(const std::string& why) {
   return "Cannot open a display (" + why +
@@ -91,8 +92,17 @@ bool drawintosurface(SDL_Surface* surface, const std::uint8_t* vram, const std::
       lookup[i] = SDL_MapRGB(surface->format, wide(0), wide(1), wide(2));
     }
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    for (int row = 0; row < surface->h; ++row)
-      std::memset(base + static_cast<std::size_t>(row) * surface->pitch, 0, static_cast<std::size_t>(surface->w) * 4);
+    // The letterbox round the picture is black.
+    for (int row = 0; row < surface->h; ++row) {
+      std::uint8_t* line = base + static_cast<std::size_t>(row) * surface->pitch;
+      if (row < p.y || row >= p.y + 200 * p.scale) {
+        std::memset(line, 0, static_cast<std::size_t>(surface->w) * 4);
+        continue;
+      }
+      if (p.x > 0) std::memset(line, 0, static_cast<std::size_t>(p.x) * 4);
+      int right = p.x + 320 * p.scale;
+      if (right < surface->w) std::memset(line + static_cast<std::size_t>(right) * 4, 0, static_cast<std::size_t>(surface->w - right) * 4);
+    }
     // Only what lies inside the surface is drawn (a window smaller than 320 x 200 shows
     // the picture's middle).
     int x0 = std::max(0, -p.x), x1 = std::min(320 * p.scale, surface->w - p.x);
@@ -205,6 +215,9 @@ std::string openwindow() {
   if (w.throughsurface) {
     SDL_DestroyRenderer(w.renderer);
     w.renderer = nullptr;
+    // The window's own pixels (shared memory with the X server), not a texture that SDL
+    // would draw through the same OpenGL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(w.window)) return "";
     // No surface of its own for this window: the renderer it is.
     w.throughsurface = false;
@@ -234,7 +247,10 @@ bool haswindow() { return w.window != nullptr; }
 
 bool presentsthroughsurface() { return w.throughsurface; }
 
+std::uint64_t presents() { return shown; }
+
 bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::string& shotpath) {
+  ++shown;
   if (w.throughsurface) return presentthroughsurface(vram, dac, shotpath);
   if (!w.texture) return false;
   std::uint32_t lookup[256];

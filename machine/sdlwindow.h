@@ -20,6 +20,8 @@ bool presentsthroughsurface();
 // Draws the frame through the palette and shows it; with a path, also writes what the
 // window shows as a PNG before it is shown.
 bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::string& shotpath = "");
+// How many frames were handed to the window so far.
+std::uint64_t presents();
 
 // Hands every pending key byte (0xE0 prefixes included) to key, and calls quit when the
 // window is closed. True when the window was uncovered or resized and must be drawn again.
