@@ -1,5 +1,4 @@
 // The enemy slots: "ENEMIES.DAT" and the animation strips, and the animation step.
-#include "dosfile/printable.h"
 #include "engine/enemies.h"
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "dosfile/printable.h"
 #include "engine/gamefile.h"
 #include "engine/basestats.h"
 #include "engine/fatal.h"

@@ -1,10 +1,10 @@
-#include "engine/gamefile.h"
 #include "engine/icons.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/fatal.h"
 #include "engine/pictures.h"

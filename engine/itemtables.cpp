@@ -1,10 +1,10 @@
-#include "engine/gamefile.h"
 #include "engine/itemtables.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "engine/gamefile.h"
 #include "engine/dostext.h"
 #include "engine/fatal.h"
 #include "engine/startup.h"

@@ -1,11 +1,11 @@
 // The party's members, items and gold as the scripts change them.
-#include "engine/gamefile.h"
 #include "engine/partyitemroutines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/entity.h"
 #include "engine/fatal.h"

@@ -1,5 +1,4 @@
 // loadroster, addcharacter and calcstats.
-#include "engine/gamefile.h"
 #include "engine/roster.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "engine/basestats.h"
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/dostext.h"
 #include "engine/entity.h"
