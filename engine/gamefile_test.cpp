@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
 #include "fixtures/pcxfile.h"
+#include "fixtures/programrun.h"
 #include "fixtures/mapfile.h"
 #include "fixtures/sampleworld.h"
 #include "fixtures/setupcfg.h"
@@ -161,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const fixtures::gamedir& d) { return fs::is_symlink(fs::symlink_status(d.file("SAVEDAT.000"))); },
                  "it leads outside the game directory"}),
     [](const ::testing::TestParamInfo<slotcase>& info) { return std::string(info.param.name); });
+
+// A save that a full disk stops keeps the old file and says why on the terminal, as the
+// slot says only that it failed.
+TEST(SaveFailure, AFullDiskIsSaidOnTheTerminal) {
+  fixtures::gamedir dir("savefull");
+  ASSERT_EQ(preparescript(dir, "SAVEMENU();\nQUIT(\"back\");"), "");
+  dir.write("SAVEGAME.MNU", ":selectors 40 20 40 70 40 120 40 170\n");
+  dir.write("SAVEDAT.000", "the old file");
+  std::ofstream(dir.file("input.txt")) << press(200, scan::enter, 10) + press(300, scan::alt, 10) + "900 end\n";
+  fixtures::programcall call;
+  call.argv = {std::string(KOLMA_BIN_DIR) + "/kolma"};
+  call.dir = dir.path;
+  call.env = std::vector<std::string>{"KOLMA_PLATFORM=headless", "KOLMA_INPUT=" + dir.file("input.txt"),
+                                      "ASAN_OPTIONS=detect_leaks=0"};
+  call.mergeerr = true;
+  call.seconds = 60;
+  call.filesizelimit = 40000;  // less than a save
+  std::string out = fixtures::runprogram(call).out;
+  EXPECT_TRUE(outputends(out, "back \n")) << out;
+  EXPECT_NE(out.find("Save: could not write SAVEDAT.000 (File too large)\n"), std::string::npos) << out;
+  EXPECT_EQ(fixtures::readtext(dir.file("SAVEDAT.000")), "the old file");
+}
 
 // Files larger than their kind can be: refused as damaged, or read only as far as their
 // reader goes, never read whole into memory.
