@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "dosfile/replace.h"
@@ -189,6 +190,41 @@ std::optional<std::string> refusal(const std::string& dosname, const std::string
   if (!within(d.path, base)) return outside;
   if (d.matched < parts->size()) return std::nullopt;
   return notplain(d.path);
+}
+
+int openplain(const std::string& path, std::string& why) {
+  if (std::optional<std::string> what = notplain(path)) {
+    why = *what;
+    return -1;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = notplainkind(st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+int readupto(int fd, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::uint8_t buf[65536];
+  while (bytes.size() < limit) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, limit - bytes.size()));
+    ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  return 0;
 }
 
 int readhost(const std::string& path, std::vector<std::uint8_t>& bytes) {

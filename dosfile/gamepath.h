@@ -76,6 +76,15 @@ std::optional<std::string> notplain(const std::string& path);
 // a link inside to one, and a name that names nothing yet. Nothing is opened to tell.
 std::optional<std::string> refusal(const std::string& dosname, const std::string& base = ".");
 
+// Opens the host file at path for reading only when it is a plain file: a descriptor, or -1
+// with why set to what the name is instead (as notplain says) or the system's reason. A
+// named pipe or a device is never waited on, also when one takes the name's place between
+// the look and the opening.
+int openplain(const std::string& path, std::string& why);
+
+// Reads at most limit bytes from the descriptor into bytes: 0, or the system's reason.
+int readupto(int fd, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
+
 // Case-insensitive comparison of two names, the way DOS compares them.
 bool sameName(const std::string& a, const std::string& b);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "dosfile/printable.h"
 #include "engine/gamefile.h"
 #include "engine/basestats.h"
 #include "engine/fatal.h"
@@ -128,7 +129,7 @@ void loadenemy(std::int32_t s, std::int32_t k) {
   if (!inslots(s)) return;
   enemyimages[s].clear();
   std::optional<std::vector<std::uint8_t>> table = gamefile::readall(enemytable);
-  if (!table) fatal("Unable to open ENEMIES.DAT");
+  if (!table) fatal(gamefile::unopened("Unable to open ENEMIES.DAT", enemytable));
   std::vector<std::string> lines = tablelines(*table);
   std::int32_t count = 0;
   {
@@ -144,7 +145,7 @@ void loadenemy(std::int32_t s, std::int32_t k) {
   // A count larger than the table stops the skipping at its last line: past it there is
   // nothing to skip, and a script's entry number could otherwise print billions of lines.
   for (std::int32_t i = 0; i < k && static_cast<std::size_t>(i) + 1 < lines.size(); ++i)
-    std::fprintf(stderr, "skipping: %s\n", lines[static_cast<std::size_t>(i) + 1].c_str());
+    std::fprintf(stderr, "skipping: %s\n", dosfile::printable(lines[static_cast<std::size_t>(i) + 1]).c_str());
   // The tokens run on over line ends, as a stream of words.
   std::vector<std::string> tokens;
   for (std::size_t l = static_cast<std::size_t>(k) + 1; l < lines.size() && tokens.size() < tokensperentry; ++l) {
@@ -156,7 +157,7 @@ void loadenemy(std::int32_t s, std::int32_t k) {
   enemyinfo& e = enemyslots[s];
   readentry(e, k, tokens);
   std::optional<std::vector<std::uint8_t>> strip = gamefile::readall(e.animfile);
-  if (!strip) fatal("Unable to open enemy animation");
+  if (!strip) fatal(gamefile::unopened("Unable to open enemy animation", e.animfile));
   std::size_t frames = strip->size() / static_cast<std::size_t>(e.framesize);
   strip->resize(frames * static_cast<std::size_t>(e.framesize));
   enemyimages[s] = std::move(*strip);

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         tablefault{"ALongAnimationName", oneentry("BATBATBAT 8 6 0 1 1 1 Bat 0 1 0 1 1 0 0 0 0 0 0 0 0 0 1 1"),
                    "ENEMIES.DAT: entry 0: the animation name \"BATBATBAT\" is longer than 8 characters."},
         tablefault{"AnAnimationOutsideTheGame", oneentry("../BAT 8 6 0 1 1 1 Bat 0 1 0 1 1 0 0 0 0 0 0 0 0 0 1 1"),
-                   "Unable to open enemy animation"}),
+                   "Unable to open enemy animation (../BAT.raw: it leads outside the game directory)"}),
     [](const ::testing::TestParamInfo<tablefault>& info) { return std::string(info.param.name); });
 
 // The count promises far more entries than the table holds: the entry past its lines is

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "dosfile/printable.h"
+
 namespace kolma {
 
 std::string exitmessage = "Abnormal termination: shutting down KOLMA\n";
 bool fatalthrows = false;
 
 void fatal(const std::string& message) {
-  exitmessage = message + " \n";
+  // Names and words from the data go into messages: none may drive the terminal.
+  exitmessage = dosfile::printable(message) + " \n";
   if (fatalthrows) throw FatalExit{exitmessage};
   std::exit(255);
 }

@@ -75,6 +75,8 @@ struct source {
   bool named;                         // its name comes from data, so a directory may stand in front
   std::function<void(const std::string& name)> load;        // the data naming it `name`, then the load
   std::function<std::string(const std::string& name)> refusal;  // the message for a name that leaves
+  // The message is the one a missing file gets: a name that leads out adds why.
+  bool saysitleads = false;
 };
 
 std::vector<source> sources() {
@@ -91,23 +93,23 @@ std::vector<source> sources() {
   };
   return {
       {"SETUP.CFG", "SETUP.CFG", bytes(fixtures::setupcfgfile(fixtures::quietsetup())), false,
-       [](const std::string&) { readsetup(); }, fixed("No SETUP.CFG - Please read SETUP.DOC")},
+       [](const std::string&) { readsetup(); }, fixed("No SETUP.CFG - Please read SETUP.DOC"), true},
       {"KOLMA.PAL", "KOLMA.PAL", fixtures::gamepalette(), false,
        [](const std::string&) {
          std::vector<std::uint8_t> p(palettebytes);
          readpalette(p.data());
        },
-       fixed("Fatal error: KOLMA.PAL not found")},
+       fixed("Fatal error: KOLMA.PAL not found"), true},
       {"SMALL.FNT", "SMALL.FNT", fixtures::fontfile(std::vector<fixtures::picture>(95, fixtures::picture(7, 9, 31))), false,
        [](const std::string&) {
          std::vector<std::uint8_t> glyphs(fontglyphs * smallfont.glyphbytes);
          readfont(smallfont, glyphs.data());
        },
-       fixed("FATAL ERROR: Could not open SMALL.FNT.")},
+       fixed("FATAL ERROR: Could not open SMALL.FNT."), true},
       {"ITEMS.DAT", "ITEMS.DAT", bytes("0\r\n"), false, [](const std::string&) { loaditems(); },
-       fixed("Could not open ITEMS.DAT.")},
+       fixed("Could not open ITEMS.DAT."), true},
       {"PARTY.DAT", "PARTY.DAT", partyfile("A.CHR", "A.CR2", "A.DAT"), false,
-       [](const std::string&) { loadroster(); }, fixed("Fatal error: PARTY.DAT not found")},
+       [](const std::string&) { loadroster(); }, fixed("Fatal error: PARTY.DAT not found"), true},
       {"a save slot", "SAVEDAT.000", saveon("TOWN.MAP"), false,
        [](const std::string&) { needsave(loadsavegame("SAVEDAT.000", *std::make_unique<savegame>())); },
        fixed("refused like an unused slot")},
@@ -121,7 +123,7 @@ std::vector<source> sources() {
          writehere("PARTY.DAT", partyfile("A.CHR", "A.CR2", name));
          loadroster();
        },
-       fixed("Could not open character DAT file.")},
+       fixed("Could not open character DAT file."), true},
       {"a sprite sheet named by PARTY.DAT", "A.CHR", sheet, true,
        [](const std::string& name) {
          writehere("PARTY.DAT", partyfile(name, "A.CR2", "A.DAT"));
@@ -129,7 +131,7 @@ std::vector<source> sources() {
          numchars = 0;
          addcharacter(1);
        },
-       fixed("addcharacter(): CHR file not found")},
+       fixed("addcharacter(): CHR file not found"), true},
       {"a portrait named by PARTY.DAT", "A.CR2", portrait, true,
        [](const std::string& name) {
          writehere("PARTY.DAT", partyfile("A.CHR", name, "A.DAT"));
@@ -137,11 +139,11 @@ std::vector<source> sources() {
          numchars = 0;
          addcharacter(1);
        },
-       fixed("addcharacter(): CR2 file not found")},
+       fixed("addcharacter(): CR2 file not found"), true},
       {"a picture named by a script", "FACE.PCX", fixtures::pcxpicture(fixtures::picture(8, 8, 3), fixtures::gamepalette()), true,
-       [](const std::string& name) { readpcxheader(name); }, fixed("Could not open specified PCX file.")},
+       [](const std::string& name) { readpcxheader(name); }, fixed("Could not open specified PCX file."), true},
       {"a tile set as it is loaded", "TILES.KSP", tiles, true,
-       [](const std::string& name) { loadtileset(name, false); }, fixed("Could not open specified KSP file.")},
+       [](const std::string& name) { loadtileset(name, false); }, fixed("Could not open specified KSP file."), true},
       {"the tile set a map names", "TILES.KSP", tiles, true,
        [=](const std::string& name) { readmapfile("BAD.MAP", mapnaming([&](fixtures::mapspec& m) { m.kspname = name; })); },
        [](const std::string& name) { return outside("tile-set name", name); }},
@@ -221,7 +223,10 @@ TEST(GameDirectoryLinks, LinksOutAreRefusedLikeNamesThatLeaveAndLinksInWork) {
           name = "H/" + s.file;
           break;
       }
-      EXPECT_EQ(fatalmessage([&] { s.load(name); }), v.refused ? s.refusal(name) : "");
+      std::string expected = v.refused ? s.refusal(name) : "";
+      if (s.saysitleads && v.refused && v.where != place::missing)
+        expected += " (" + name + ": it leads outside the game directory)";
+      EXPECT_EQ(fatalmessage([&] { s.load(name); }), expected);
       config = setupconfig{};
     }
   }

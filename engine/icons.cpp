@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/fatal.h"
 #include "engine/pictures.h"
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> readcounted(const char* name, std::size_t each, int ma
                                       const std::string& openfailure) {
   std::vector<std::uint8_t> bytes(1 + each * 255);
   auto n = readpicturefile(name, bytes.data(), bytes.size());
-  if (!n) fatal(openfailure);
+  if (!n) fatal(gamefile::unopened(openfailure, name));
   if (*n < 1) fatal(std::string(name) + " is too short: 0 bytes, 1 needed.");
   int count = bytes[0];
   if (count > maxcount) {
@@ -52,7 +53,7 @@ void loaditemicons() {
 void loadmiscicons() {
   std::uint8_t bytes[misciconbytes];
   auto n = readpicturefile("MISCICON.DAT", bytes, sizeof bytes);
-  if (!n) fatal("Could not open MISCICON.DAT.");
+  if (!n) fatal(gamefile::unopened("Could not open MISCICON.DAT.", "MISCICON.DAT"));
   if (*n < sizeof bytes) {
     fatal("MISCICON.DAT is too short: " + std::to_string(*n) + " bytes, " + std::to_string(sizeof bytes) +
           " needed.");

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/gamefile.h"
 #include "engine/dostext.h"
 #include "engine/fatal.h"
 #include "engine/startup.h"
@@ -128,7 +129,7 @@ bool readequip(dostext& file, int r) {
 
 void loaditems() {
   auto file = opendostext("ITEMS.DAT");
-  if (!file) fatal("Could not open ITEMS.DAT.");
+  if (!file) fatal(gamefile::unopened("Could not open ITEMS.DAT.", "ITEMS.DAT"));
   std::memset(itemtable, 0, sizeof itemtable);
   itemcount = 0;
   if (!next(*file)) return;
@@ -144,7 +145,7 @@ void loaditems() {
 
 void loadequip() {
   auto file = opendostext("EQUIP.DAT");
-  if (!file) fatal("Could not open EQUIP.DAT.");
+  if (!file) fatal(gamefile::unopened("Could not open EQUIP.DAT.", "EQUIP.DAT"));
   std::memset(equiptable, 0, sizeof equiptable);
   if (!next(*file)) return;
   std::int32_t count = decimal(tokenbuf);

@@ -1,11 +1,16 @@
 // The engine program itself, started headless (and once in a window under Xvfb) in
 // generated game directories, driven only by its command line and environment.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "fixtures/minimalgame.h"
 #include "fixtures/programrun.h"
 #include "fixtures/samplesound.h"
+#include "fixtures/sampleworld.h"
 #include "fixtures/setupcfg.h"
 #include "fixtures/xvfbserver.h"
 
@@ -355,6 +361,78 @@ TEST(Kolma, OpensARealWindowUnderXvfb) {
   o = runkolma(sounding.path, {}, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt")});
   EXPECT_TRUE(outputends(o.output, "Exiting: input ended. \n")) << o.output;
   EXPECT_EQ(o.output.find("ALSA"), std::string::npos) << o.output;
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the engine in dir under the display; its process id, or -1.
+pid_t startkolma(const std::string& dir, const std::vector<std::string>& env) {
+  std::string program = std::string(KOLMA_BIN_DIR) + "/kolma";
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::chdir(dir.c_str()) != 0) ::_exit(127);
+  int quiet = ::open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (quiet >= 0) ::dup2(quiet, 1), ::dup2(quiet, 2);
+  std::vector<std::string> all = env;
+  all.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
+  std::vector<char*> envp;
+  for (std::string& e : all) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {program.data(), nullptr};
+  ::execve(program.c_str(), argv, envp.data());
+  ::_exit(127);
+}
+
+// Waits until done() holds or the time is up, looking every 10 ms.
+bool waitfor(const std::function<bool()>& done, double seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (done()) return true;
+    ::usleep(10000);
+  }
+  return done();
+}
+
+// The window closed (here by SIGTERM, which SDL turns into the same event) as the first
+// frame is shown: the engine ends at once, every time, and never shows a frame more while
+// it ends.
+TEST(Kolma, ClosingTheWindowAtTheFirstFrameEndsTheGame) {
+  if (!fixtures::xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+  fixtures::xvfbserver x;
+  ASSERT_TRUE(x.running()) << x.error;
+  fixtures::gamedir dir("closefirstframe");
+  fixtures::writequietsamplegame(dir.path);
+  dir.write("STARTUP.KCS", fixtures::newgamestartup());
+  std::ofstream(dir.file("input.txt")) << "60000 end\n";
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    std::string trace = dir.file("trace.txt");
+    std::remove(trace.c_str());
+    pid_t pid = startkolma(dir.path, {"DISPLAY=" + x.display, "KOLMA_INPUT=" + dir.file("input.txt"),
+                                      "KOLMA_TRACE=" + trace, "ASAN_OPTIONS=detect_leaks=0", "HOME=" + dir.path,
+                                      // through the GL renderer, whose driver the exit tears down
+                                      "KOLMA_PRESENT=renderer"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool ended = false;
+    auto reaped = [&] {
+      if (!ended) ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      return ended;
+    };
+    bool shown = waitfor([&] { return reaped() || !fixtures::readtext(trace).empty(); }, 120);
+    ::kill(pid, SIGTERM);
+    bool quick = waitfor(reaped, 30);
+    if (!quick) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    std::string output = fixtures::readtext(dir.file("output.txt"));
+    ASSERT_TRUE(shown) << "no frame was shown: " << output;
+    ASSERT_TRUE(quick) << "still running 30 s after the window closed: " << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << output;
+    EXPECT_TRUE(outputends(output, "Exiting: window closed. \n")) << output;
+  }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ void loadmapchrs() {
     if (name[0] == '\0') continue;
     std::size_t at = static_cast<std::size_t>(firstmapchrslot + k) * chrslotbytes;
     if (!readspritesheet(name, buffers.chrbank.data() + at))
-      fatal(std::string("Could not open sprite file ") + name + " named by " + maptables.mapname +
-            ".");
+      fatal(gamefile::unopened(std::string("Could not open sprite file ") + name + " named by " +
+                               maptables.mapname + ".", name));
   }
 }
 
@@ -41,8 +41,8 @@ void loadmap(const std::string& name) {
     fatal("The map name " + name + " is longer than " + std::to_string(namefield - 1) + " characters.");
   std::memset(maptables.mapname, 0, namefield);
   std::memcpy(maptables.mapname, name.data(), std::min<std::size_t>(name.size(), namefield - 1));
-  auto bytes = gamefile::readall(name);
-  if (!bytes) fatal("Could not open specified MAP file.");
+  auto bytes = gamefile::readall(name, largestmapfile());
+  if (!bytes) fatal(gamefile::unopened("Could not open specified MAP file.", name));
   readmapfile(name, *bytes);
   ++mapcodeepoch;
   endmapcodemovements();

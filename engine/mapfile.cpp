@@ -1,6 +1,7 @@
 // readmapfile: the map file's header and sections, each checked against the engine's tables.
 #include "engine/mapfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/gamefile.h"
@@ -170,6 +171,13 @@ void readmovescripts(mapreader& r) {
 }
 
 }  // namespace
+
+std::uint64_t largestmapfile() {
+  std::uint64_t cells = std::max(buffers.tilelayer0.size(), buffers.infolayer.size());
+  return mapheaderbytes + 5 * cells + numzones * zoneinfobytes + numchrnames * namefield + 4 +
+         std::uint64_t{maxmapentities} * entityrecordsize + 1 + 4 + 4 * 255 + buffers.movementtext.size() +
+         4 + 4 * std::uint64_t{bytecode::maxscripts} + buffers.mapcode.size();
+}
 
 void readmapfile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   mapreader r{name, dosfile::Reader(bytes)};

@@ -51,4 +51,8 @@ using dosfile::maplayoutfor;
 // NUL or one leading out of the game directory ends the engine through fatal.
 void readmapfile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
+// The most bytes readmapfile can take from a map file with the buffers as configured: every
+// section at its largest. Bytes behind them (an earlier, longer event block) are never read.
+std::uint64_t largestmapfile();
+
 }  // namespace kolma

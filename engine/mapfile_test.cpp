@@ -1,8 +1,10 @@
 #include "engine/mapfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "bytecode/opcodes.h"
@@ -324,6 +326,26 @@ TEST(LoadMap, LoadsTileSetSpritesPlacesThePartyAndRunsEventZero) {
     EXPECT_EQ(entityslots[slot].locy, 6);
     EXPECT_EQ(entityslots[slot].moving, 0);
   }
+  EXPECT_EQ(gp, 77);  // map event 0 ran
+}
+
+// How much the process's peak of resident memory grew while body ran, in bytes.
+long long peakgrowth(const std::function<void()>& body) {
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_SELF, &before);
+  body();
+  ::getrusage(RUSAGE_SELF, &after);
+  return (after.ru_maxrss - before.ru_maxrss) * 1024ll;
+}
+
+// Bytes behind the event block (an older, longer block, or anything else) are never read:
+// gigabytes of them take no memory, and the map plays as it would without them.
+TEST(LoadMap, BytesBehindTheEventBlockAreNeverRead) {
+  mapgame g;
+  std::error_code ec;
+  std::filesystem::resize_file(g.game.dir.file("TEST.MAP"), 2ull << 30, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  EXPECT_LT(peakgrowth([] { loadmap("TEST.MAP"); }), 256ll << 20);
   EXPECT_EQ(gp, 77);  // map event 0 ran
 }
 

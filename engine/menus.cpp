@@ -50,7 +50,7 @@ constexpr int slotymin = 0, slotymax = screenheight - 32;
 
 void runmenufile(const std::string& name) {
   std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(name);
-  if (!bytes) fatal("Fatal Error: Could not open specified MNU file.");
+  if (!bytes) fatal(gamefile::unopened("Fatal Error: Could not open specified MNU file.", name));
   std::vector<std::string> tokens;
   std::string t;
   for (std::uint8_t b : *bytes) {

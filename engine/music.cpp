@@ -101,7 +101,7 @@ void loadsfx(const std::string& name) {
   std::printf("Loading effects in %s\n", name.c_str());
   std::fflush(stdout);
   std::optional<dostext> file = opendostext(name);
-  if (!file) fatal("Could not open sound effect index file.");
+  if (!file) fatal(gamefile::unopened("Could not open sound effect index file.", name));
   if (!readtoken(*file, tokenbuf, tokenbufsize)) return;  // an empty list
   if (!isnumber(tokenbuf)) fatal(name + ": the effect count " + tokenbuf + " is not a number.");
   std::int32_t count = decimal(tokenbuf);
@@ -111,7 +111,7 @@ void loadsfx(const std::string& name) {
     if (!readtoken(*file, tokenbuf, tokenbufsize))
       fatal(name + ": " + std::to_string(count) + " effects listed, but only " + std::to_string(i) + " names.");
     std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(tokenbuf);
-    if (!bytes) fatal("Couldn't open wav file");
+    if (!bytes) fatal(gamefile::unopened("Couldn't open wav file", tokenbuf));
     sound::wavsound wav;
     sound::waverror e = sound::parsewav(*bytes, wav);
     if (e != sound::waverror::none) fatal(sound::wavmessage(e));
@@ -133,7 +133,8 @@ void playmusic(const std::string& name) {
   if (music.musicflag) stopmusic();
   music.currentname = name;
   std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(name);
-  if (!bytes || !sound::playmodule(name, *bytes, true)) fatal("MOD load error.");
+  if (!bytes) fatal(gamefile::unopened("MOD load error.", name));
+  if (!sound::playmodule(name, *bytes, true)) fatal("MOD load error.");
   music.volume = static_cast<std::uint8_t>(music.savedvolume);
   applyvolume();
   music.musicflag = true;

@@ -209,7 +209,8 @@ TEST(Music, EffectListErrors) {
       {"a count that is no number", "two CURSOR.WAV OPEN.WAV", true, "MAIN.SFX: the effect count two is not a number.", 0},
       {"fewer names than the count", "3 CURSOR.WAV OPEN.WAV", true, "MAIN.SFX: 3 effects listed, but only 2 names.", 2},
       {"a missing WAV", "2 CURSOR.WAV MISSING.WAV", true, "Couldn't open wav file", 1},
-      {"a name that leaves the game directory", "1 ../CURSOR.WAV", true, "Couldn't open wav file", 0},
+      {"a name that leaves the game directory", "1 ../CURSOR.WAV", true,
+       "Couldn't open wav file (../CURSOR.WAV: it leads outside the game directory)", 0},
       {"a stereo WAV", "1 STEREO.WAV", true, "Only mono WAV's are supported", 0},
       {"garbage", "1 JUNK.WAV", true, "Not a WAV file", 0},
       {"a truncated WAV", "1 SHORT.WAV", true, "Not a WAV file", 0},
@@ -244,7 +245,8 @@ TEST(Music, ModuleErrors) {
       {"a missing module", "MISSING.MOD", "MOD load error."},
       {"garbage", "JUNK.MOD", "MOD load error."},
       {"a truncated module", "SHORT.MOD", "MOD load error."},
-      {"a name that leaves the game directory", "../THEME.MOD", "MOD load error."},
+      {"a name that leaves the game directory", "../THEME.MOD",
+       "MOD load error. (../THEME.MOD: it leads outside the game directory)"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

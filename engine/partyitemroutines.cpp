@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/entity.h"
 #include "engine/fatal.h"
@@ -122,7 +123,7 @@ void changechrroutine() {
   for (int k = 0; k < partysize(); ++k) {
     if (partyorder[k] != n) continue;
     if (!readspritesheet(c->chrfile, buffers.chrbank.data() + static_cast<std::size_t>(k) * chrslotbytes))
-      fatal(std::string("CHANGECHR: could not open ") + c->chrfile + ".");
+      fatal(gamefile::unopened(std::string("CHANGECHR: could not open ") + c->chrfile + ".", c->chrfile));
   }
 }
 

@@ -30,17 +30,27 @@ void storeline(const std::vector<std::uint8_t>& line, std::uint8_t* buffer, std:
 }  // namespace
 
 pcxreader readpcxheader(const std::string& file) {
-  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
-  if (!bytes) fatal("Could not open specified PCX file.");
+  std::optional<std::vector<std::uint8_t>> head = gamefile::readall(file, pcxheadersize);
+  if (!head) fatal(gamefile::unopened("Could not open specified PCX file.", file));
+  if (head->size() < pcxheadersize)
+    fatal(file + ": not a PCX picture: " + std::to_string(head->size()) + " bytes, shorter than its header.");
   pcxreader pcx;
   pcx.name = file;
-  pcx.data = std::move(*bytes);
-  if (pcx.data.size() < pcxheadersize)
-    fatal(file + ": not a PCX picture: " + std::to_string(pcx.data.size()) + " bytes, shorter than its header.");
-  const std::uint8_t* h = pcx.data.data();
+  const std::uint8_t* h = head->data();
   pcx.width = static_cast<std::uint16_t>(dosfile::le16(h + 8) - dosfile::le16(h + 4) + 1);
   pcx.height = static_cast<std::uint16_t>(dosfile::le16(h + 10) - dosfile::le16(h + 6) + 1);
   pcx.bytesperline = dosfile::le16(h + 66);
+  // Each line takes at least one byte and at most two a pixel (a count byte and its value),
+  // and the palette ends the file: a longer file is not the picture its header says.
+  std::uint64_t largest = pcxheadersize + std::uint64_t{pcx.height} * 2 * std::max<std::uint16_t>(pcx.bytesperline, 1) +
+                          1 + pcxpalettesize;
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file, largest);
+  if (!bytes) fatal(gamefile::unopened("Could not open specified PCX file.", file));
+  if (bytes->size() > largest)
+    fatal(file + ": not a PCX picture: longer than the " + std::to_string(largest) + " bytes its header allows.");
+  pcx.data = std::move(*bytes);
+  if (pcx.data.size() < pcxheadersize)
+    fatal(file + ": not a PCX picture: " + std::to_string(pcx.data.size()) + " bytes, shorter than its header.");
   pcx.pos = pcxheadersize;
   return pcx;
 }

@@ -241,7 +241,8 @@ TEST(PcxDecoder, MissingAndHeaderlessFilesEndTheEngineWithTheirMessage) {
   ingamedir game("pcxbad");
   game.dir.write("TINY.PCX", std::vector<std::uint8_t>(40, 10));
   EXPECT_EQ(fatalmessage([] { readpcxheader("NONE.PCX"); }), "Could not open specified PCX file.");
-  EXPECT_EQ(fatalmessage([] { readpcxheader("../x.pcx"); }), "Could not open specified PCX file.");
+  EXPECT_EQ(fatalmessage([] { readpcxheader("../x.pcx"); }),
+            "Could not open specified PCX file. (../x.pcx: it leads outside the game directory)");
   EXPECT_EQ(fatalmessage([] { readpcxheader("TINY.PCX"); }),
             "TINY.PCX: not a PCX picture: 40 bytes, shorter than its header.");
 }

@@ -19,7 +19,7 @@ std::optional<std::size_t> readpicturefile(const std::string& name, std::uint8_t
 void readfixedfile(const std::string& name, std::uint8_t* dest, std::size_t size,
                    const std::string& openfailure) {
   auto n = readpicturefile(name, dest, size);
-  if (!n) fatal(openfailure);
+  if (!n) fatal(gamefile::unopened(openfailure, name));
   if (*n < size) {
     fatal(name + " is too short: " + std::to_string(*n) + " bytes, " + std::to_string(size) + " needed.");
   }

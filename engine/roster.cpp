@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/basestats.h"
+#include "engine/gamefile.h"
 #include "engine/buffers.h"
 #include "engine/dostext.h"
 #include "engine/entity.h"
@@ -30,7 +31,7 @@ constexpr std::size_t levelline = 110;    // ... and through 111 at a level-up
 
 dostext openparty() {
   std::optional<dostext> f = opendostext(partyfile);
-  if (!f) fatal("Fatal error: PARTY.DAT not found");
+  if (!f) fatal(gamefile::unopened("Fatal error: PARTY.DAT not found", partyfile));
   return std::move(*f);
 }
 
@@ -58,7 +59,7 @@ void skipstatsline(dostext& f, std::size_t max) {
 
 void readstats(const std::string& file, character& c) {
   std::optional<dostext> s = opendostext(file);
-  if (!s) fatal("Could not open character DAT file.");
+  if (!s) fatal(gamefile::unopened("Could not open character DAT file.", file));
   std::string name = token(*s, sizeof c.name);
   std::memset(c.name, 0, sizeof c.name);
   std::memcpy(c.name, name.data(), name.size());
@@ -132,10 +133,10 @@ void addcharacter(int n) {
   std::memset(trail, 0, sizeof trail);
   std::size_t position = static_cast<std::size_t>(numchars - 1);
   if (!readspritesheet(roster[n - 1].chrfile, buffers.chrbank.data() + position * chrslotbytes))
-    fatal("addcharacter(): CHR file not found");
+    fatal(gamefile::unopened("addcharacter(): CHR file not found", roster[n - 1].chrfile));
   std::string cr2 = token(f, dosnamebytes);
   if (!readportrait(cr2, buffers.cr2bank.data() + position * portraitbytes))
-    fatal("addcharacter(): CR2 file not found");
+    fatal(gamefile::unopened("addcharacter(): CR2 file not found", cr2));
 }
 
 namespace {
@@ -168,7 +169,7 @@ bool levelup(int c) {
     file = token(party, dosnamebytes);
   }
   std::optional<dostext> s = opendostext(file);
-  if (!s) fatal("Could not open character DAT file.");
+  if (!s) fatal(gamefile::unopened("Could not open character DAT file.", file));
   skipstatsline(*s, levelline);
   skipstatsline(*s, levelline);
   std::int32_t level = ch.level + 1;

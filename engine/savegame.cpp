@@ -2,6 +2,7 @@
 #include "engine/savegame.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -113,7 +114,8 @@ bool decodesavegame(const std::vector<std::uint8_t>& bytes, savegame& s) {
 }
 
 bool loadsavegame(const std::string& file, savegame& s) {
-  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file);
+  // A save is one size: a longer file is no save, and is not read past that.
+  std::optional<std::vector<std::uint8_t>> bytes = gamefile::readall(file, savegamebytes);
   return bytes && decodesavegame(*bytes, s);
 }
 
@@ -160,8 +162,16 @@ bool writesavegame(const std::string& file) {
   auto s = std::make_unique<savegame>();
   capturesavegame(*s);
   std::optional<std::string> path = gamefile::target(file);
-  if (!path) return false;
-  return static_cast<bool>(dosfile::replacefile(*path, encodesavegame(*s)));
+  // A slot that is no plain file is never written; the menu shows it as not used.
+  std::optional<std::string> why = path ? dosfile::notplain(*path) : "it leads outside the game directory";
+  if (!why) {
+    dosfile::replaceresult written = dosfile::replacefile(*path, encodesavegame(*s));
+    if (written) return true;
+    why = written.error ? std::strerror(written.error) : "the file could not be replaced";
+  }
+  // The slot says only that the save failed; the terminal says why.
+  std::fprintf(stderr, "Save: could not write %s (%s)\n", file.c_str(), why->c_str());
+  return false;
 }
 
 namespace {

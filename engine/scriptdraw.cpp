@@ -143,7 +143,7 @@ void kcloadrawroutine() {
   grabstring(stringbuf, sizeof stringbuf);
   i64 bufoffset = arg(), fileoffset = arg(), length = arg();
   std::optional<std::vector<std::uint8_t>> file = gamefile::readall(stringbuf);
-  if (!file) fatal(std::string("KCLOADRAW: could not open ") + stringbuf + ".");
+  if (!file) fatal(gamefile::unopened(std::string("KCLOADRAW: could not open ") + stringbuf + ".", stringbuf));
   i64 filesize = static_cast<i64>(file->size()), bufsize = static_cast<i64>(buffers.kcdatabuf.size());
   if (length <= 0 || fileoffset < 0 || fileoffset >= filesize) return;
   i64 n = std::min(length, filesize - fileoffset);

@@ -167,8 +167,9 @@ TEST_F(ScriptDraw, PcxPicturesIntoTheLayerAndTheDataBuffer) {
 
   EXPECT_EQ(runcalls({{KCPUTPCX, cat({str("NONE.PCX"), numbers({0, 0})})}}), "Could not open specified PCX file.");
   EXPECT_EQ(runcalls({{KCLOADPCX, cat({str("../pics/FACE.PCX"), numbers({0})})}}),
-            "Could not open specified PCX file.");
-  EXPECT_EQ(runcalls({{SYS_DISPLAYPCX, str("C:\\FACE.PCX")}}), "Could not open specified PCX file.");
+            "Could not open specified PCX file. (../pics/FACE.PCX: it leads outside the game directory)");
+  EXPECT_EQ(runcalls({{SYS_DISPLAYPCX, str("C:\\FACE.PCX")}}),
+            "Could not open specified PCX file. (C:\\FACE.PCX: it leads outside the game directory)");
 }
 
 TEST_F(ScriptDraw, TheWholeScreenRoutines) {

@@ -36,8 +36,10 @@ void readscriptblock(dosfile::Reader& in, scriptblock& into, std::vector<std::ui
 
 void loadscriptfile(const std::string& file, scriptblock& into,
                     std::vector<std::uint8_t>& buffer, const std::string& openfailure) {
-  auto bytes = gamefile::readall(file);
-  if (!bytes) fatal(openfailure);
+  // The reader takes the count, the offsets and at most a buffer of code: bytes behind
+  // them are never read.
+  auto bytes = gamefile::readall(file, 4 + 4 * std::uint64_t{bytecode::maxscripts} + buffer.size());
+  if (!bytes) fatal(gamefile::unopened(openfailure, file));
   dosfile::Reader in(*bytes);
   readscriptblock(in, into, buffer, file);
 }

@@ -1,9 +1,11 @@
 // Script containers: what loads, and the clear errors for what cannot.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/buffers.h"
 #include "engine/fatal.h"
@@ -106,6 +108,31 @@ TEST_F(SystemScripts, LoadsAllThreeInAnyCase) {
   EXPECT_EQ(startupscripts.count, 2u);
   EXPECT_EQ(startupscripts.name, "STARTUP.KCS");
   EXPECT_EQ(enemyscripts.count, 0u);
+}
+
+// How much the process's peak of resident memory grew while body ran, in bytes.
+long long peakgrowth(const std::function<void()>& body) {
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_SELF, &before);
+  body();
+  ::getrusage(RUSAGE_SELF, &after);
+  return (after.ru_maxrss - before.ru_maxrss) * 1024ll;
+}
+
+// Only the count, the offsets and a buffer of code are taken: gigabytes behind them take
+// no memory.
+TEST_F(SystemScripts, BytesBehindABufferOfCodeAreNeverRead) {
+  dir.write("EFFECTS.KCS", fixtures::scriptfile({0}, {255}));
+  dir.write("STARTUP.KCS", fixtures::scriptfile({0}, {255}));
+  dir.write("ENEMIES.KCS", fixtures::scriptfile({}, {}));
+  std::error_code ec;
+  std::filesystem::resize_file(dir.file("EFFECTS.KCS"), 2ull << 30, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::string message;
+  EXPECT_LT(peakgrowth([&] { message = load(); }), 256ll << 20);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(effectscripts.count, 1u);
+  EXPECT_EQ(effectscripts.codesize, 100000u);
 }
 
 TEST_F(SystemScripts, EachMissingFileHasItsMessage) {

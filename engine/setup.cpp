@@ -7,6 +7,8 @@
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/printable.h"
+#include "engine/gamefile.h"
 #include "engine/config.h"
 #include "engine/dostext.h"
 #include "engine/fatal.h"
@@ -44,21 +46,6 @@ struct tokens {
     return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n');
   }
 };
-
-// A word of the file as the terminal may show it: bytes outside printable ASCII as \xNN.
-std::string shown(const std::string& word) {
-  std::string out;
-  for (unsigned char c : word) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // A note on the terminal about a setting read otherwise than it was written.
 void note(const tokens& in, const std::string& what) {
@@ -135,7 +122,7 @@ bool isswitch(const key& k) { return k.form == kind::flag8 || k.form == kind::fl
 void noterange(const key& k, tokens& in, const std::string& word, std::int64_t written, std::int64_t lo,
                std::int64_t hi, long long taken) {
   if (written >= lo && written <= hi) return;
-  note(in, std::string(k.name) + " " + shown(word) + " is out of range (" + std::to_string(lo) + " to " +
+  note(in, std::string(k.name) + " " + dosfile::printable(word) + " is out of range (" + std::to_string(lo) + " to " +
                std::to_string(hi) + "); " + std::to_string(taken) + " is taken");
 }
 
@@ -188,9 +175,9 @@ bool readvalue(const key& k, tokens& in) {
       // A number past a byte names no key or button: its low byte would pass for
       // another one, so it is refused as written.
       if (k.form == kind::kb && written > 255)
-        fatal("SETUP.CFG: " + std::string(k.name) + " " + shown(word) + " is no scan code (0 to 127)");
+        fatal("SETUP.CFG: " + std::string(k.name) + " " + dosfile::printable(word) + " is no scan code (0 to 127)");
       if (k.form == kind::jb && written > 255)
-        fatal("SETUP.CFG: " + std::string(k.name) + " " + shown(word) + " is no joystick button (1 to 4)");
+        fatal("SETUP.CFG: " + std::string(k.name) + " " + dosfile::printable(word) + " is no joystick button (1 to 4)");
       auto& field = *static_cast<std::uint8_t*>(k.field);
       field = static_cast<std::uint8_t>(v);
       noterange(k, in, word, written, 0, 255, field);
@@ -219,7 +206,7 @@ void checkbuttons() {
 void readsetup() {
   // A DOS text file like the other tables: a 0x1A byte ends it.
   std::optional<dostext> file = opendostext("SETUP.CFG");
-  if (!file) fatal("No SETUP.CFG - Please read SETUP.DOC");
+  if (!file) fatal(gamefile::unopened("No SETUP.CFG - Please read SETUP.DOC", "SETUP.CFG"));
   tokens in{file->text};
   std::string word;
   const key* previous = nullptr;
@@ -230,7 +217,7 @@ void readsetup() {
     if (!in.next(word)) break;
     const key* k = findkey(word);
     if (!k) {
-      std::string why = "the reading stops at \"" + shown(word) + "\", which is no setting";
+      std::string why = "the reading stops at \"" + dosfile::printable(word) + "\", which is no setting";
       if (previous && isswitch(*previous) && std::isdigit(static_cast<unsigned char>(word[0])))
         why += " (" + std::string(previous->name) + " stands alone, without a value)";
       note(in, why + "; the rest of the file is not read");

@@ -51,8 +51,11 @@ void readtileset(const std::string& name, const std::vector<std::uint8_t>& bytes
 }
 
 void loadtileset(const std::string& name, bool withpalette) {
-  auto bytes = gamefile::readall(name);
-  if (!bytes) fatal("Could not open specified KSP file.");
+  // The version, the palette, a count of 16 bits, that many tiles and the animations.
+  constexpr std::uint64_t largest = 2 + palettesize + 2 + 65535 * std::uint64_t{tilebytes} + numtileanims * tileanimbytes;
+  auto bytes = gamefile::readall(name, largest);
+  if (!bytes) fatal(gamefile::unopened("Could not open specified KSP file.", name));
+  if (bytes->size() > largest) fatal(name + ": " + gamefile::toolong(largest));
   readtileset(name, *bytes, withpalette);
 }
 

@@ -96,6 +96,9 @@ struct machinestate {
   std::size_t tickend = SIZE_MAX;  // the end event KOLMA_TICKS put in, if any
   bool configured = false;
   bool opened = false;
+  // The process has begun to exit: the window's GL driver may be torn down already, so
+  // nothing more is shown and no event more is taken from it.
+  bool ending = false;
   bool isheadless = true;
   std::string pendingerror;
   clockstate clock;
@@ -212,7 +215,7 @@ void updateclock(std::int64_t step) {
   m.clock.now_us = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::steady_clock::now() - m.clock.realorigin)
                        .count();
-  if (!m.opened) return;
+  if (!m.opened || m.ending) return;
   if (m.clock.now_us - m.clock.lastpump_us >= sdlpump_us) {
     m.clock.lastpump_us = m.clock.now_us;
     if (sdl::pumpevents(keyfromwindow, quit)) {
@@ -334,6 +337,9 @@ void open() {
   if (!m.isheadless) {
     std::string error = sdl::open();
     if (!error.empty()) failwith(error);
+    // Registered after the program's own exit handler, so it runs before that one
+    // returns to text mode, and after whatever the display libraries register later.
+    std::atexit([] { m.ending = true; });
   }
   m.opened = true;
 }
@@ -476,7 +482,7 @@ void waitretrace() {
 }
 
 bool writeshot(const std::string& path) {
-  if (!m.isheadless && m.opened && sdl::haswindow())
+  if (!m.isheadless && m.opened && !m.ending && sdl::haswindow())
     return sdl::present(m.screen.vram, m.screen.dac, path);
   std::vector<std::uint8_t> rgb = rgbframe();
   return writepng(path, rgb.data(), 320, 200);

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "machine/pngfile.h"
@@ -19,11 +21,16 @@ struct window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_Joystick* joystick = nullptr;
+  // The frame goes straight into the window's own surface, scaled here, in place of the
+  // renderer: where the GL driver draws in software, its renderer costs a core's 15 % for
+  // a picture standing still.
+  bool throughsurface = false;
   bool held[SDL_NUM_SCANCODES] = {};  // PC keys down, to release them when focus goes
 };
 
 window w;
 bool started = false;
+std::uint64_t shown = 0;  // frames handed to the window
 
 std::string nodisplay(const std::string& why) {
   return "Cannot open a display (" + why +
@@ -36,6 +43,129 @@ void sendkey(void (*key)(std::uint8_t), SDL_Scancode sc, bool down) {
   w.held[sc] = down;
   if (k.extended) key(0xE0);
   key(static_cast<std::uint8_t>(k.code | (down ? 0 : 0x80)));
+}
+
+// True when the renderer's OpenGL driver draws on the processor (Mesa's llvmpipe and
+// softpipe, the old swrast), which SDL reports as accelerated all the same.
+bool softwaregl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using getstring = const unsigned char* (*)(unsigned);
+  auto glgetstring = reinterpret_cast<getstring>(SDL_GL_GetProcAddress("glGetString"));
+  if (!glgetstring) return false;
+  constexpr unsigned glrenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(glgetstring(glrenderer));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+// The largest whole factor of 320 x 200 that fits the window (at least 1), and where the
+// picture's top-left corner lies: centred, the rest black.
+struct placement {
+  int scale = 1, x = 0, y = 0;
+};
+placement place(int width, int height) {
+  placement p;
+  p.scale = std::max(1, std::min(width / 320, height / 200));
+  p.x = (width - 320 * p.scale) / 2;
+  p.y = (height - 200 * p.scale) / 2;
+  return p;
+}
+
+// The frame into the window's surface through the palette, each pixel a square of the
+// scale's size; a surface of other than 32 bits a pixel takes SDL's scaled blit.
+bool drawintosurface(SDL_Surface* surface, const std::uint8_t* vram, const std::uint8_t* dac) {
+  placement p = place(surface->w, surface->h);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool ok = true;
+  if (surface->format->BytesPerPixel == 4) {
+    std::uint32_t lookup[256];
+    for (int i = 0; i < 256; ++i) {
+      auto wide = [&](int c) {
+        unsigned v = dac[3 * i + c] & 63u;
+        return static_cast<Uint8>((v << 2) | (v >> 4));
+      };
+      lookup[i] = SDL_MapRGB(surface->format, wide(0), wide(1), wide(2));
+    }
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    // The letterbox round the picture is black.
+    for (int row = 0; row < surface->h; ++row) {
+      std::uint8_t* line = base + static_cast<std::size_t>(row) * surface->pitch;
+      if (row < p.y || row >= p.y + 200 * p.scale) {
+        std::memset(line, 0, static_cast<std::size_t>(surface->w) * 4);
+        continue;
+      }
+      if (p.x > 0) std::memset(line, 0, static_cast<std::size_t>(p.x) * 4);
+      int right = p.x + 320 * p.scale;
+      if (right < surface->w) std::memset(line + static_cast<std::size_t>(right) * 4, 0, static_cast<std::size_t>(surface->w - right) * 4);
+    }
+    // Only what lies inside the surface is drawn (a window smaller than 320 x 200 shows
+    // the picture's middle).
+    int x0 = std::max(0, -p.x), x1 = std::min(320 * p.scale, surface->w - p.x);
+    int y0 = std::max(0, -p.y), y1 = std::min(200 * p.scale, surface->h - p.y);
+    for (int y = y0; y < y1; ++y) {
+      auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(p.y + y) * surface->pitch) + p.x;
+      const std::uint8_t* in = vram + 320 * (y / p.scale);
+      if (y > y0 && y % p.scale != 0) {
+        std::memcpy(out + x0, reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) - surface->pitch) + x0,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+        continue;
+      }
+      for (int x = x0; x < x1; ++x) out[x] = lookup[in[x / p.scale]];
+    }
+  } else {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) ok = false;
+    if (frame) {
+      for (int y = 0; y < 200; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch);
+        for (int x = 0; x < 320; ++x) {
+          const std::uint8_t* c = dac + 3 * vram[320 * y + x];
+          auto wide = [](std::uint8_t v) { return static_cast<std::uint32_t>(((v & 63u) << 2) | ((v & 63u) >> 4)); };
+          row[x] = 0xFF000000u | (wide(c[0]) << 16) | (wide(c[1]) << 8) | wide(c[2]);
+        }
+      }
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_Rect to{p.x, p.y, 320 * p.scale, 200 * p.scale};
+      ok = SDL_BlitScaled(frame, nullptr, surface, &to) == 0;
+      SDL_FreeSurface(frame);
+      return ok;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return ok;
+}
+
+// What the window's surface shows, as RGB rows of its width.
+bool surfacergb(SDL_Surface* surface, std::vector<std::uint8_t>& rgb) {
+  SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+  if (!copy) return false;
+  rgb.resize(static_cast<std::size_t>(copy->w) * copy->h * 3);
+  for (int y = 0; y < copy->h; ++y)
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * copy->w * 3,
+                static_cast<std::uint8_t*>(copy->pixels) + static_cast<std::size_t>(y) * copy->pitch,
+                static_cast<std::size_t>(copy->w) * 3);
+  SDL_FreeSurface(copy);
+  return true;
+}
+
+bool presentthroughsurface(const std::uint8_t* vram, const std::uint8_t* dac, const std::string& shotpath) {
+  // Asked afresh each time: a resize makes the window a new surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  if (!surface) return false;
+  if (!drawintosurface(surface, vram, dac)) return false;
+  bool ok = true;
+  if (!shotpath.empty()) {
+    std::vector<std::uint8_t> rgb;
+    ok = surfacergb(surface, rgb) && writepng(shotpath, rgb.data(), surface->w, surface->h);
+  }
+  if (SDL_UpdateWindowSurface(w.window) != 0) return false;
+  return ok;
 }
 
 }  // namespace
@@ -80,6 +210,21 @@ std::string openwindow() {
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return nodisplay(SDL_GetError());
+  const char* choice = std::getenv("KOLMA_PRESENT");
+  w.throughsurface = choice && *choice ? std::strcmp(choice, "surface") == 0 : softwaregl(w.renderer);
+  if (w.throughsurface) {
+    SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+    // The window's own pixels (shared memory with the X server), not a texture that SDL
+    // would draw through the same OpenGL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(w.window)) return "";
+    // No surface of its own for this window: the renderer it is.
+    w.throughsurface = false;
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) return nodisplay(SDL_GetError());
+  }
   SDL_RenderSetLogicalSize(w.renderer, 320, 200);
   SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -95,11 +240,18 @@ void closewindow() {
   w.texture = nullptr;
   w.renderer = nullptr;
   w.window = nullptr;
+  w.throughsurface = false;
 }
 
 bool haswindow() { return w.window != nullptr; }
 
+bool presentsthroughsurface() { return w.throughsurface; }
+
+std::uint64_t presents() { return shown; }
+
 bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::string& shotpath) {
+  ++shown;
+  if (w.throughsurface) return presentthroughsurface(vram, dac, shotpath);
   if (!w.texture) return false;
   std::uint32_t lookup[256];
   for (int i = 0; i < 256; ++i) {

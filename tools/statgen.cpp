@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dosfile/gamepath.h"
+#include "dosfile/printable.h"
 #include "dosfile/replace.h"
 #include "tools/statsfile.h"
 
@@ -60,7 +61,7 @@ bool readrow(std::istream& in, std::ostream& out, std::ostream& err, const char*
 bool writefile(const std::string& filename, const std::string& text, std::ostream& err) {
   dosfile::replaceresult r = dosfile::replacefile(dosfile::typedname(filename), text);
   if (!r)
-    err << (r.step == dosfile::replacestep::open ? "Failed to open " : "Failed to write ") << filename
+    err << (r.step == dosfile::replacestep::open ? "Failed to open " : "Failed to write ") << dosfile::printable(filename)
         << "\nReason: " << std::strerror(r.error) << "\n";
   return static_cast<bool>(r);
 }

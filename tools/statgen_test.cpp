@@ -280,6 +280,16 @@ TEST(Statgen, FileThatCannotBeOpened) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
 }
 
+// Bytes of a typed name that would drive the terminal are shown as their codes.
+TEST(Statgen, ControlBytesOfANameAreShownAsCodes) {
+  fixtures::gamedir dir("statgen");
+  std::string input = goldenanswers;
+  input.replace(0, 8, "\x1b]2;t\x07/HERO.DAT");
+  auto r = runtool("statgen", {}, input, dir.path);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to open \\x1B]2;t\\x07/HERO.DAT\nReason: No such file or directory\n");
+}
+
 // A name the user types is taken as given: relative to the current directory, absolute, or
 // matched without case in its own directory when nothing has it as typed.
 TEST(Statgen, NamesAreTakenAsTyped) {

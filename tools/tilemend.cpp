@@ -11,9 +11,12 @@
 #include "dosfile/gamepath.h"
 #include "dosfile/lebytes.h"
 #include "dosfile/maplayout.h"
+#include "dosfile/printable.h"
 #include "dosfile/replace.h"
 
 namespace tools {
+
+using dosfile::printable;
 
 namespace {
 
@@ -34,20 +37,6 @@ std::uint64_t chrlistoffset(std::uint16_t width, std::uint16_t height) {
 bool needsfix(std::uint8_t first) {
   auto v = static_cast<std::int8_t>(first);
   return v != 0 && v <= 32;
-}
-
-std::string printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
 }
 
 int runtilemend(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -15,10 +15,6 @@ std::uint64_t chrlistoffset(std::uint16_t width, std::uint16_t height);
 // True for a byte that cannot start a sprite-file name: 1 to 32, or 128 and above.
 bool needsfix(std::uint8_t first);
 
-// Text safe to print: printable ASCII as it is, every other byte as \xNN, so that bytes from
-// a file or a typed name cannot drive the terminal.
-std::string printable(const std::string& text);
-
 // Runs the tool on the map named by args[0], or by a word read from in when args is empty;
 // returns the exit status.
 int runtilemend(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
