@@ -38,7 +38,7 @@ namespace {
 // A file of at most size bytes: what it holds, and 0 (blank) for the rest of the buffer.
 void readupto(const std::string& name, std::uint8_t* dest, std::size_t size, const std::string& openfailure) {
   auto n = readpicturefile(name, dest, size);
-  if (!n) fatal(openfailure);
+  if (!n) fatal(gamefile::unopened(openfailure, name));
   std::memset(dest + *n, 0, size - *n);
 }
 
