@@ -2,7 +2,6 @@
 // marker stands, and a template without one is refused.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "fixtures/gamedir.h"
@@ -12,10 +11,15 @@ namespace {
 
 // A marker is an upper-case word between at signs, as the template writes them.
 bool holdsmarker(const std::string& text, std::string& found) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("@[A-Z]+@"))) return false;
-  found = m.str();
-  return true;
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
+    if (end > at + 1 && end < text.size() && text[end] == '@') {
+      found = text.substr(at, end + 1 - at);
+      return true;
+    }
+  }
+  return false;
 }
 
 struct templatecase {
