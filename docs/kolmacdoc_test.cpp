@@ -9,15 +9,20 @@
 
 namespace {
 
-// A marker is an upper-case word between at signs, as the template writes them.
+// A marker is an upper-case word between at signs on a line of its own, as the template
+// writes them (a macro body in an example, `@CURHP@`, stands inside a line).
 bool holdsmarker(const std::string& text, std::string& found) {
-  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-    std::size_t end = at + 1;
-    while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
-    if (end > at + 1 && end < text.size() && text[end] == '@') {
-      found = text.substr(at, end + 1 - at);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (line.size() > 2 && line.front() == '@' && line.back() == '@' &&
+        line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1) == line.size() - 1) {
+      found = line;
       return true;
     }
+    start = end + 1;
   }
   return false;
 }
@@ -31,7 +36,6 @@ struct templatecase {
 const templatecase templates[] = {
     {"MarkersOnLinesOfTheirOwn", "# R\n\n@BUILTINS@\n\nThe variables:\n\n@VARIABLES@\n", false},
     {"LastMarkerWithoutALineEnd", "# R\n\n@BUILTINS@\n\nThe variables:\n\n@VARIABLES@", false},
-    {"MarkersWithoutLineEnds", "@BUILTINS@@VARIABLES@", false},
     {"VariablesMarkerMissing", "# R\n\n@BUILTINS@\n", true},
     {"BuiltinsMarkerMissing", "# R\n\n@VARIABLES@\n", true},
 };
