@@ -29,8 +29,10 @@ TEST(BuiltinTable, NumberedInOrderWithUniqueNamesAndValidPatterns) {
 
 TEST(VariableTable, NumberedInOrderAndNamesUniqueAcrossClasses) {
   std::set<std::string> names;
+  std::size_t rows = 0;
   for (varclass c : {varclass::scalar, varclass::index1, varclass::index2}) {
     auto t = vartable(c);
+    rows += t.size();
     for (std::size_t i = 0; i < t.size(); ++i) {
       EXPECT_EQ(t[i].number, i) << t[i].name;
       EXPECT_TRUE(names.insert(t[i].name).second) << t[i].name;
@@ -40,7 +42,7 @@ TEST(VariableTable, NumberedInOrderAndNamesUniqueAcrossClasses) {
       EXPECT_EQ(findbuiltin(t[i].name), nullptr) << t[i].name;
     }
   }
-  EXPECT_EQ(names.size(), 131u);
+  EXPECT_EQ(names.size(), rows);
   EXPECT_EQ(findvariable("ENTITY").var, nullptr);
 }
 

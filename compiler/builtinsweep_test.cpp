@@ -117,7 +117,8 @@ struct sweep : ::testing::Test {
 };
 
 TEST_F(sweep, ArgumentsDecodeThroughTheEnginesReaders) {
-  ASSERT_EQ(routines.size(), 88u);
+  // Every routine but RETURN, which takes no call.
+  ASSERT_EQ(routines.size(), static_cast<std::size_t>(bc::numbuiltins - 1));
   for (std::size_t k = 0; k < routines.size(); ++k) {
     const bc::builtin& b = *routines[k];
     SCOPED_TRACE(b.name);

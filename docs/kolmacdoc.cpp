@@ -55,9 +55,15 @@ std::string variabletable() {
   return t;
 }
 
-void fill(std::string& text, const std::string& marker, const std::string& with) {
+// Puts a table in place of its marker and the line end behind it, if any: a template whose
+// last line is the marker often has no line end. False when the marker is not there.
+bool fill(std::string& text, const std::string& marker, const std::string& with) {
   std::size_t at = text.find(marker);
-  if (at != std::string::npos) text.replace(at, marker.size(), with);
+  if (at == std::string::npos) return false;
+  std::size_t length = marker.size();
+  if (text.compare(at + length, 1, "\n") == 0) ++length;
+  text.replace(at, length, with);
+  return true;
 }
 
 }  // namespace
@@ -75,8 +81,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kolmacdoc: cannot read %s\n", argv[1]);
     return 1;
   }
-  fill(text, "@BUILTINS@\n", builtintable());
-  fill(text, "@VARIABLES@\n", variabletable());
+  const struct {
+    const char* marker;
+    std::string table;
+  } tables[] = {{"@BUILTINS@", builtintable()}, {"@VARIABLES@", variabletable()}};
+  for (const auto& t : tables)
+    if (!fill(text, t.marker, t.table)) {
+      std::fprintf(stderr, "kolmacdoc: %s has no %s\n", argv[1], t.marker);
+      return 1;
+    }
   std::ofstream out(argv[2], std::ios::binary);
   out << text;
   out.close();

@@ -431,7 +431,7 @@ TEST_F(Interpreter, QuitEndsWithItsMessage) {
 }
 
 TEST_F(Interpreter, BuiltinRefusals) {
-  for (int n : {0, 56, 90, 255}) {
+  for (int n : {0, 56, bytecode::numbuiltins + 1, 255}) {
     kcblock s;
     s.script().call(static_cast<std::uint8_t>(n), str("X.FLI")).end();
     load(s);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bytecode/builtins.h"
 #include "engine/testing/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
@@ -198,7 +199,7 @@ TEST(Kolma, QuitsTextIsTheExitMessage) {
   fixtures::gamedir dir("quit");
   fixtures::writeminimalgame(dir.path);
   fixtures::kcblock s;
-  s.script().call(62, fixtures::str("Thank you for playing.")).end();
+  s.script().call(bytecode::builtinnumber("QUIT"), fixtures::str("Thank you for playing.")).end();
   dir.write("STARTUP.KCS", fixtures::scriptfile(s));
   outcome o = runkolma(dir.path, {}, headless("1000 end\n", dir.file("input.txt")));
   EXPECT_EQ(o.status, 255);

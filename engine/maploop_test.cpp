@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bytecode/builtins.h"
 #include "engine/buffers.h"
 #include "engine/config.h"
 #include "engine/entity.h"
@@ -145,7 +146,7 @@ std::string headlessnewgame(std::uint32_t* ticks = nullptr) {
 
 TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
   fixtures::kcblock event0;
-  event0.script().call(61).end();  // EXIT
+  event0.script().call(bytecode::builtinnumber("EXIT")).end();  // EXIT
   worldgame g(event0);
   std::uint32_t ticks = 0;
   EXPECT_EQ(headlessnewgame(&ticks), "");
@@ -161,7 +162,7 @@ TEST(MapLoop, ExitInMapEventZeroEndsTheLoopAfterItsNextTick) {
 // (which waits 20 ticks here) and the fade.
 TEST(MapLoop, ThePlayTimesHundredthsStartWithTheLoop) {
   fixtures::kcblock event0;
-  event0.script().call(36, fixtures::k(20)).call(61).end();  // WAIT(20), EXIT
+  event0.script().call(bytecode::builtinnumber("WAIT"), fixtures::k(20)).call(bytecode::builtinnumber("EXIT")).end();  // WAIT(20), EXIT
   worldgame g(event0);
   EXPECT_EQ(headlessnewgame(), "");
   EXPECT_EQ(playtime.hundredths, 1) << "one tick of the loop";

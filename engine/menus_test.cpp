@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
 #include "engine/testing/headlessrun.h"
 #include "engine/fatal.h"
@@ -144,8 +145,8 @@ TEST(SlotMenu, AThousandLoadsFromTheSystemMenuInOneSession) {
   events.script().set(0, bytecode::asginc).end();
   events.script()
       .when({fixtures::cond(fixtures::v(0), bytecode::cndeq, fixtures::k(loads + 1))},
-            [&] { events.call(62, fixtures::str("a thousand loads, then a step")); })
-      .call(62, fixtures::str("another count"))
+            [&] { events.call(bytecode::builtinnumber("QUIT"), fixtures::str("a thousand loads, then a step")); })
+      .call(bytecode::builtinnumber("QUIT"), fixtures::str("another count"))
       .end();
   m.events = fixtures::scriptfile(events);
   dir.write("TEST.MAP", fixtures::mapfile(m));

@@ -21,9 +21,9 @@ struct musicstate {
 };
 extern musicstate music;
 
-// Start-up step 9: registers loaders and drivers and starts the library from `config`
-// (headless when the machine is). On failure prints "Driver error: %s.\n" and, on the next
-// line, the setting of "SETUP.CFG" it failed on, and exits with status 1.
+// The sound library's start-up: registers loaders and drivers and starts the library from
+// `config` (headless when the machine is). On failure prints "Driver error: %s.\n" and, on
+// the next line, the setting of "SETUP.CFG" it failed on, and exits with status 1.
 void soundstartup();
 // The same with the sound layer's setup given, for tests; false (and nothing printed) when
 // the library did not start, with its error text in *error.

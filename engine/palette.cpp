@@ -36,7 +36,8 @@ void scalepalette(unsigned level) {
 }
 
 namespace {
-// Steps 1 and 2 of both fades: FADE off or a cancelled fade leave the palette alone.
+// Whether a fade runs at all, the same for both: FADE off or a cancelled fade leave the
+// palette alone.
 bool fadewanted() {
   if (fade == 0) return false;
   if (cancelfade != 0) {

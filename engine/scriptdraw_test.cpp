@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bytecode/builtins.h"
 #include "engine/buffers.h"
 #include "engine/display.h"
 #include "engine/enemies.h"
@@ -26,11 +27,19 @@ namespace {
 using fixtures::cat;
 using fixtures::str;
 
-enum : std::uint8_t {
-  KCPUTPCX = 51, KCLOADPCX = 54, KCBLITIMAGE = 55, KCCLEAR = 57, KCCLEARREGION = 58,
-  KCTBLITIMAGE = 60, KCBLITTILE = 65, SYS_CLEARSCREEN = 66, SYS_DISPLAYPCX = 67,
-  KCLOADRAW = 79, KCRECT = 80, GETENEMY = 86, KCDRAWENEMY = 89
-};
+constexpr std::uint8_t KCPUTPCX = bytecode::builtinnumber("KCPUTPCX");
+constexpr std::uint8_t KCLOADPCX = bytecode::builtinnumber("KCLOADPCX");
+constexpr std::uint8_t KCBLITIMAGE = bytecode::builtinnumber("KCBLITIMAGE");
+constexpr std::uint8_t KCCLEAR = bytecode::builtinnumber("KCCLEAR");
+constexpr std::uint8_t KCCLEARREGION = bytecode::builtinnumber("KCCLEARREGION");
+constexpr std::uint8_t KCTBLITIMAGE = bytecode::builtinnumber("KCTBLITIMAGE");
+constexpr std::uint8_t KCBLITTILE = bytecode::builtinnumber("KCBLITTILE");
+constexpr std::uint8_t SYS_CLEARSCREEN = bytecode::builtinnumber("SYS_CLEARSCREEN");
+constexpr std::uint8_t SYS_DISPLAYPCX = bytecode::builtinnumber("SYS_DISPLAYPCX");
+constexpr std::uint8_t KCLOADRAW = bytecode::builtinnumber("KCLOADRAW");
+constexpr std::uint8_t KCRECT = bytecode::builtinnumber("KCRECT");
+constexpr std::uint8_t GETENEMY = bytecode::builtinnumber("GETENEMY");
+constexpr std::uint8_t KCDRAWENEMY = bytecode::builtinnumber("KCDRAWENEMY");
 
 struct ScriptDraw : ::testing::Test {
   void SetUp() override {

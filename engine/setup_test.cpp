@@ -49,6 +49,7 @@ TEST(ReadSetup, KeysValuesAndFlagsOverTheDefaults) {
       {"KSP 5", [](setupconfig&) {}},  // keys are case-sensitive
       {"\x01\xff\x7f ksp 5", [](setupconfig&) {}},
       {"forcemono", [](setupconfig& c) { c.forcemono = true; }},
+      {"forcemono 1 ksp 5", [](setupconfig& c) { c.forcemono = true; }},  // a switch takes no value
       {"kb1 28\njoystick 1\nrem\nksp 999\n", [](setupconfig& c) { c.joystick = 1; }},
       {"volume 300", [](setupconfig& c) { c.volume = 44; }},
       {"mixrate 70000", [](setupconfig& c) { c.mixrate = 4464; }},

@@ -67,7 +67,7 @@ void machinequit() {
   fatal("Exiting: window closed.");
 }
 
-// Step 18: the text screen's colours fade to black, 10 ms a level.
+// Before the graphics mode: the text screen's colours fade to black, 10 ms a level.
 void fadetextpalette() {
   getpalette();
   for (int level = 63; level >= 0; --level) {

@@ -20,12 +20,12 @@ extern std::string progdir;
 // 1 when the game file opens for binary reading, else 0.
 int fileexists(const std::string& name);
 
-// Start-up steps 1 to 20: directories, exit handler, interrupts, "SETUP.CFG", buffers,
+// The whole start-up, in order: directories, exit handler, interrupts, "SETUP.CFG", buffers,
 // joystick, sound, timer, fonts, renderer, banner, effects, the fade, the display and the
 // game data.
 void startup(int argc, char** argv);
 
-// Step 21: the start-up script, again and again, with `leaveflag` cleared before each pass.
+// After start-up: the start-up script, again and again, with `leaveflag` cleared before each pass.
 [[noreturn]] void runforever();
 
 }  // namespace kolma

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bytecode/builtins.h"
 #include "bytecode/opcodes.h"
 #include "engine/buffers.h"
 #include "engine/display.h"
@@ -148,7 +149,7 @@ TEST(MapSwitch, TheTargetTileOrTheNewMapsStart) {
     SCOPED_TRACE(r.what);
     kcblock b;
     b.script().end();
-    b.script().call(1, args({str("TWO.MAP"), e(r.x), e(r.y), e(1)})).set(0, bc::asgset, k(1)).end();
+    b.script().call(bytecode::builtinnumber("MAPSWITCH"), args({str("TWO.MAP"), e(r.x), e(r.y), e(1)})).set(0, bc::asgset, k(1)).end();
     world w(b);
     view.hookretrace = 5;
     hooktimer = 6;
@@ -169,10 +170,10 @@ TEST(MapSwitch, ACallerInTheReplacedMapsCodeEndsAtOnce) {
   // on reading the new map's bytes. Event 3 does the same from inside a FOR body.
   kcblock b;
   b.script().end();
-  b.script().call(24, calllist({2})).set(1, bc::asgset, k(1)).end();
-  b.script().call(1, args({str("TWO.MAP"), e(0), e(0), e(1)})).end();
+  b.script().call(bytecode::builtinnumber("CALLEVENT"), calllist({2})).set(1, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("MAPSWITCH"), args({str("TWO.MAP"), e(0), e(0), e(1)})).end();
   b.script()
-      .forloop(8, k(1), k(3), true, k(1), [&] { b.call(24, calllist({2})).set(2, bc::asginc); })
+      .forloop(8, k(1), k(3), true, k(1), [&] { b.call(bytecode::builtinnumber("CALLEVENT"), calllist({2})).set(2, bc::asginc); })
       .set(3, bc::asgset, k(1))
       .end();
   for (std::uint16_t n : {1, 3}) {
@@ -191,10 +192,10 @@ TEST(MapSwitch, AStartUpScriptGoesOnAfterItsCalledEventSwitched) {
   kcblock b;
   b.script().end();
   b.script().end();
-  b.script().call(1, args({str("TWO.MAP"), e(0), e(0), e(1)})).end();
+  b.script().call(bytecode::builtinnumber("MAPSWITCH"), args({str("TWO.MAP"), e(0), e(0), e(1)})).end();
   world w(b);
   kcblock s;
-  s.script().call(24, calllist({2})).set(1, bc::asgset, k(1)).end();
+  s.script().call(bytecode::builtinnumber("CALLEVENT"), calllist({2})).set(1, bc::asgset, k(1)).end();
   static std::vector<std::uint8_t> code(1000);
   bytes file = scriptfile(s);
   dosfile::Reader in(file);
@@ -209,7 +210,7 @@ TEST(CallEvent, ThreeDeepReturnsIntoEachCallerWithTheLastVar) {
   // Event n calls n + 1 with 10 n, then records VAR(0) and the order of the returns.
   for (int n = 1; n <= 3; ++n) {
     b.script();
-    if (n < 3) b.call(24, calllist({n + 1, 10 * n}));
+    if (n < 3) b.call(bytecode::builtinnumber("CALLEVENT"), calllist({n + 1, 10 * n}));
     b.set(static_cast<std::uint8_t>(n), bc::asgset, expr(var1(vararg, k(0))));
     b.set(4, bc::asgset, expr(var(4), {{bc::xmul, num(10)}, {bc::xadd, num(n)}}));
     b.end();
@@ -229,7 +230,7 @@ TEST(CallEvent, ArgumentsBeyondTenAreEvaluatedButNotStored) {
   bytes list{11};
   for (int i = 0; i < 11; ++i) list = cat({list, k(i == 0 ? 2 : 100 + i)});
   list = cat({list, expr(var2(0, k(1), k(1000)))});  // the twelfth: RANDOM(1, 1000)
-  b.script().call(24, list).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("CALLEVENT"), list).set(0, bc::asgset, k(1)).end();
   b.script().end();
   world w(b);
   for (std::int32_t& a : callargs) a = -1;
@@ -247,7 +248,7 @@ TEST(CallEvent, ArgumentsBeyondTenAreEvaluatedButNotStored) {
 TEST(CallEvent, EndlessRecursionEndsWithAMessage) {
   kcblock b;
   b.script().end();
-  b.script().call(24, calllist({1})).end();
+  b.script().call(bytecode::builtinnumber("CALLEVENT"), calllist({1})).end();
   world w(b);
   EXPECT_NE(event(1).find("nested too deep"), std::string::npos);
 }
@@ -255,7 +256,7 @@ TEST(CallEvent, EndlessRecursionEndsWithAMessage) {
 TEST(ChainEvent, TheEventRunsInPlaceOfTheRestOfTheCaller) {
   kcblock b;
   b.script().end();
-  b.script().call(23, calllist({2, 5})).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("CHAINEVENT"), calllist({2, 5})).set(0, bc::asgset, k(1)).end();
   b.script().set(1, bc::asgset, expr(var1(vararg, k(0)))).end();
   world w(b);
   EXPECT_EQ(event(1), "");
@@ -264,7 +265,7 @@ TEST(ChainEvent, TheEventRunsInPlaceOfTheRestOfTheCaller) {
   // From a start-up script the event runs in the map's code just the same.
   letters[1] = 0;
   kcblock s;
-  s.script().call(23, calllist({2, 6})).set(0, bc::asgset, k(1)).end();
+  s.script().call(bytecode::builtinnumber("CHAINEVENT"), calllist({2, 6})).set(0, bc::asgset, k(1)).end();
   static std::vector<std::uint8_t> code(1000);
   bytes file = scriptfile(s);
   dosfile::Reader in(file);
@@ -277,7 +278,7 @@ TEST(ChainEvent, TheEventRunsInPlaceOfTheRestOfTheCaller) {
 TEST(ChainEvent, AnEventTheMapDoesNotHaveIsIgnored) {
   kcblock b;
   b.script().end();
-  b.script().call(23, calllist({900})).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("CHAINEVENT"), calllist({900})).set(0, bc::asgset, k(1)).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(letters[0], 1);
@@ -286,7 +287,7 @@ TEST(ChainEvent, AnEventTheMapDoesNotHaveIsIgnored) {
 TEST(Delay, LeavesItsTicksForTheMapLoopToCatchUp) {
   kcblock b;
   b.script().end();
-  b.script().call(72, e(100)).end();
+  b.script().call(bytecode::builtinnumber("DELAY"), e(100)).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_GE(pendingticks, 100u);
@@ -308,7 +309,7 @@ TEST(Delay, EndsTheProgramOnCtrlAltDelAndOnAltX) {
     SCOPED_TRACE(r.what);
     kcblock b;
     b.script().end();
-    b.script().call(72, e(1000000)).end();
+    b.script().call(bytecode::builtinnumber("DELAY"), e(1000000)).end();
     world w(b, r.keys);
     EXPECT_EQ(event(1), r.message);
   }
@@ -317,7 +318,7 @@ TEST(Delay, EndsTheProgramOnCtrlAltDelAndOnAltX) {
 TEST(Earthquake, AltXEndsEvenAHugeOne) {
   kcblock b;
   b.script().end();
-  b.script().call(26, args({e(3), e(2), e(-1)})).end();
+  b.script().call(bytecode::builtinnumber("EARTHQUAKE"), args({e(3), e(2), e(-1)})).end();
   world w(b, keydown(5, scan::alt) + keydown(5, scan::x));
   EXPECT_EQ(event(1), "Exiting: ALT-X pressed.");
 }
@@ -345,19 +346,19 @@ TEST(ChainEvent, FromACaseOrAForBodyTheCallerEndsWithTheChainedEvent) {
   kcblock b;
   b.script().end();
   b.script()
-      .switchon(k(1), {{k(1), [&] { b.call(23, calllist({2})).set(0, bc::asgset, k(1)); }},
+      .switchon(k(1), {{k(1), [&] { b.call(bytecode::builtinnumber("CHAINEVENT"), calllist({2})).set(0, bc::asgset, k(1)); }},
                        {k(1), [&] { b.set(0, bc::asgset, k(2)); }}})
       .set(1, bc::asgset, k(1))
       .end();
   b.script().set(2, bc::asginc).end();
   b.script().set(3, bc::asgset, k(1)).end();
   b.script()
-      .forloop(4, k(1), k(3), true, k(1), [&] { b.call(23, calllist({2})).set(0, bc::asgset, k(1)); })
+      .forloop(4, k(1), k(3), true, k(1), [&] { b.call(bytecode::builtinnumber("CHAINEVENT"), calllist({2})).set(0, bc::asgset, k(1)); })
       .set(1, bc::asgset, k(1))
       .end();
   b.script()
       .forloop(4, k(1), k(2), true, k(1), [&] {
-        b.switchon(k(7), {{k(7), [&] { b.call(23, calllist({2})); }}});
+        b.switchon(k(7), {{k(7), [&] { b.call(bytecode::builtinnumber("CHAINEVENT"), calllist({2})); }}});
         b.set(0, bc::asgset, k(1));
       })
       .end();
@@ -380,9 +381,9 @@ TEST(MoveScript, AnEventOfTheCCommandKeepsTheWaitingScriptsPlace) {
   // meanwhile, and the waiting script then goes on with its next statement.
   kcblock b;
   b.script().end();
-  b.script().call(74, args({e(5), str("C2")})).call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("ENTITYMOVE"), args({e(5), str("C2")})).call(bytecode::builtinnumber("WAIT"), e(20)).set(0, bc::asgset, k(1)).end();
   b.script().set(1, bc::asginc).set(2, bc::asgset, expr(num(3), {{bc::xmul, num(4)}})).end();
-  b.script().call(52, e(0)).call(74, args({e(5), str("C2")})).call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("HOOKTIMER"), e(0)).call(bytecode::builtinnumber("ENTITYMOVE"), args({e(5), str("C2")})).call(bytecode::builtinnumber("WAIT"), e(20)).set(0, bc::asgset, k(1)).end();
   {
     world w(b, "3000 end\n");
     entityslots[5].speed = 4;
@@ -420,7 +421,7 @@ TEST(PartyMove, InsideTheTimersEventItEndsAndAltXEndsIt) {
     SCOPED_TRACE(r.what);
     kcblock b;
     b.script().end();
-    b.script().call(52, e(0)).call(73, str(r.text)).set(0, bc::asgset, k(1)).end();
+    b.script().call(bytecode::builtinnumber("HOOKTIMER"), e(0)).call(bytecode::builtinnumber("PARTYMOVE"), str(r.text)).set(0, bc::asgset, k(1)).end();
     world w(b, r.keys);
     hooktimer = 1;
     std::uint16_t x = entityslots[0].x;
@@ -441,10 +442,10 @@ TEST(EntityMove, AFigureCaughtInAStepEndsItOnItsTile) {
   kcblock b;
   b.script().end();
   b.script()
-      .call(74, args({e(5), str("R1")}))
-      .call(36, e(4))
-      .call(74, args({e(5), str("L1")}))
-      .call(36, e(60))
+      .call(bytecode::builtinnumber("ENTITYMOVE"), args({e(5), str("R1")}))
+      .call(bytecode::builtinnumber("WAIT"), e(4))
+      .call(bytecode::builtinnumber("ENTITYMOVE"), args({e(5), str("L1")}))
+      .call(bytecode::builtinnumber("WAIT"), e(60))
       .end();
   world w(b, "3000 end\n");
   entity& f = entityslots[5];
@@ -480,7 +481,7 @@ TEST(WorldRules, AZoneFiresAtTheEndOfALeaderStep) {
 TEST(WorldRules, ANearnessEventKeepsTheWaitingScriptsPlace) {
   kcblock b;
   b.script().end();
-  b.script().call(36, e(20)).set(0, bc::asgset, k(1)).end();
+  b.script().call(bytecode::builtinnumber("WAIT"), e(20)).set(0, bc::asgset, k(1)).end();
   b.script().set(1, bc::asginc).set(2, bc::asgset, expr(num(6), {{bc::xmul, num(7)}})).end();
   world w(b, "3000 end\n");
   entity& f = entityslots[5];
@@ -496,10 +497,10 @@ TEST(WorldRules, TheAutoPartyWalksEveryTick) {
   kcblock b;
   b.script().end();
   b.script()
-      .call(2, args({e(5), e(15), e(1)}))  // WARP
-      .call(75)                             // AUTOON
-      .call(74, args({e(95), str("R2")}))
-      .call(36, e(60))
+      .call(bytecode::builtinnumber("WARP"), args({e(5), e(15), e(1)}))  // WARP
+      .call(bytecode::builtinnumber("AUTOON"))                             // AUTOON
+      .call(bytecode::builtinnumber("ENTITYMOVE"), args({e(95), str("R2")}))
+      .call(bytecode::builtinnumber("WAIT"), e(60))
       .end();
   world w(b, "3000 end\n");
   entityslots[0].speed = 4;
@@ -511,7 +512,7 @@ TEST(WorldRules, TheAutoPartyWalksEveryTick) {
 TEST(WorldRules, EntityMoveEndsAChase) {
   kcblock b;
   b.script().end();
-  b.script().call(74, args({e(5), str("W1")})).call(36, e(20)).end();
+  b.script().call(bytecode::builtinnumber("ENTITYMOVE"), args({e(5), str("W1")})).call(bytecode::builtinnumber("WAIT"), e(20)).end();
   world w(b, "3000 end\n");
   entity& f = entityslots[5];
   f.chasing = 1, f.chasedist = 100, f.chasespeed = 4, f.speed = 4;
@@ -523,7 +524,7 @@ TEST(WorldRules, EntityMoveEndsAChase) {
 TEST(WorldRules, AnEarthquakeLastsItsTicks) {
   kcblock b;
   b.script().end();
-  b.script().call(26, args({e(2), e(2), e(50)})).end();
+  b.script().call(bytecode::builtinnumber("EARTHQUAKE"), args({e(2), e(2), e(50)})).end();
   world w(b, "3000 end\n");
   std::uint32_t start = machine::dueticks();
   EXPECT_EQ(event(1), "");
@@ -543,7 +544,7 @@ TEST(WorldRules, PlayMusicAndWarpClearThePendingTicks) {
     SCOPED_TRACE(r.what);
     kcblock b;
     b.script().end();
-    b.script().call(72, e(40)).call(r.routine, r.arguments).end();  // DELAY leaves its ticks
+    b.script().call(bytecode::builtinnumber("DELAY"), e(40)).call(r.routine, r.arguments).end();  // DELAY leaves its ticks
     world w(b, "3000 end\n");
     EXPECT_EQ(event(1), "");
     EXPECT_EQ(pendingticks, 0u);
@@ -553,8 +554,8 @@ TEST(WorldRules, PlayMusicAndWarpClearThePendingTicks) {
 TEST(Wait, ZeroShowsOneFrameAndTicksRunTheFiguresNotTheParty) {
   kcblock b;
   b.script().end();
-  b.script().call(36, e(0)).end();
-  b.script().call(36, e(20)).end();
+  b.script().call(bytecode::builtinnumber("WAIT"), e(0)).end();
+  b.script().call(bytecode::builtinnumber("WAIT"), e(20)).end();
   world w(b, "", true);
   int before = w.frames();
   EXPECT_EQ(event(1), "");
@@ -573,10 +574,10 @@ TEST(HookTimer, AWaitInsideTheHookedEventStillEnds) {
   kcblock b;
   b.script().end();
   b.script()
-      .call(52, e(0))  // HOOKTIMER(0): once is enough
-      .call(36, e(5))
-      .call(72, e(5))
-      .call(16, e(3))
+      .call(bytecode::builtinnumber("HOOKTIMER"), e(0))  // HOOKTIMER(0): once is enough
+      .call(bytecode::builtinnumber("WAIT"), e(5))
+      .call(bytecode::builtinnumber("DELAY"), e(5))
+      .call(bytecode::builtinnumber("FADEOUT"), e(3))
       .set(0, bc::asginc)
       .end();
   world w(b);
@@ -588,8 +589,8 @@ TEST(HookTimer, AWaitInsideTheHookedEventStillEnds) {
 TEST(HookRetrace, TheLowByteHooksAndTheEventIsNotEnteredAgain) {
   kcblock b;
   b.script().end();
-  b.script().call(53, e(300)).end();
-  b.script().set(0, bc::asginc).call(32).end();  // the hooked event draws a frame itself
+  b.script().call(bytecode::builtinnumber("HOOKRETRACE"), e(300)).end();
+  b.script().set(0, bc::asginc).call(bytecode::builtinnumber("REDRAW")).end();  // the hooked event draws a frame itself
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(view.hookretrace, 44);
@@ -609,7 +610,7 @@ TEST(Warp, PlacesTheWholePartyAndOnlyTheLowByteOfNofadeCounts) {
     SCOPED_TRACE(r.what);
     kcblock b;
     b.script().end();
-    b.script().call(2, args({e(9), e(11), e(r.nofade)})).end();
+    b.script().call(bytecode::builtinnumber("WARP"), args({e(9), e(11), e(r.nofade)})).end();
     world w(b);
     numchars = 3;
     trail[0] = 3;
@@ -658,9 +659,9 @@ TEST(AlterTile, CellsOutsideTheMapAreIgnored) {
   kcblock b;
   b.script().end();
   b.script()
-      .call(8, args({e(-1), e(0), e(1), e(1)}))
-      .call(7, args({e(40), e(0), e(1), e(1)}))
-      .call(43, args({e(0), e(30), e(5)}))
+      .call(bytecode::builtinnumber("ALTERBTILE"), args({e(-1), e(0), e(1), e(1)}))
+      .call(bytecode::builtinnumber("ALTERFTILE"), args({e(40), e(0), e(1), e(1)}))
+      .call(bytecode::builtinnumber("CHANGEZONE"), args({e(0), e(30), e(5)}))
       .set(0, bc::asgset, k(1))
       .end();
   world w(b);
@@ -673,7 +674,7 @@ TEST(AlterTile, CellsOutsideTheMapAreIgnored) {
 TEST(ChangeZone, KeepsTheObstructionBit) {
   kcblock b;
   b.script().end();
-  b.script().call(43, args({e(2), e(2), e(9)})).end();
+  b.script().call(bytecode::builtinnumber("CHANGEZONE"), args({e(2), e(2), e(9)})).end();
   world w(b);
   setinfocell(2, 2, 1 | 4 << 1);
   EXPECT_EQ(event(1), "");
@@ -683,7 +684,7 @@ TEST(ChangeZone, KeepsTheObstructionBit) {
 TEST(SetFace, OneBasedSlotsAndTheLowByte) {
   kcblock b;
   b.script().end();
-  b.script().call(37, args({e(1), e(259)})).call(37, args({e(6), e(2)})).call(37, args({e(0), e(1)})).end();
+  b.script().call(bytecode::builtinnumber("SETFACE"), args({e(1), e(259)})).call(bytecode::builtinnumber("SETFACE"), args({e(6), e(2)})).call(bytecode::builtinnumber("SETFACE"), args({e(0), e(1)})).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(entityslots[0].facing, 3);
@@ -693,8 +694,8 @@ TEST(SetFace, OneBasedSlotsAndTheLowByte) {
 TEST(AutoParty, OnCopiesThePartyAndOffShowsItAgain) {
   kcblock b;
   b.script().end();
-  b.script().call(75).end();
-  b.script().call(76).end();
+  b.script().call(bytecode::builtinnumber("AUTOON")).end();
+  b.script().call(bytecode::builtinnumber("AUTOOFF")).end();
   world w(b);
   numchars = 2;
   entityslots[1].locx = 4, entityslots[1].locy = 6, entityslots[1].facing = 3;
@@ -718,8 +719,8 @@ TEST(AutoParty, OnCopiesThePartyAndOffShowsItAgain) {
 TEST(Switches, SaveAndMenu) {
   kcblock b;
   b.script().end();
-  b.script().call(29).call(34).end();
-  b.script().call(28).call(35).end();
+  b.script().call(bytecode::builtinnumber("DISABLESAVE")).call(bytecode::builtinnumber("DISABLEMENU")).end();
+  b.script().call(bytecode::builtinnumber("ENABLESAVE")).call(bytecode::builtinnumber("ENABLEMENU")).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(map.saveenabled, 0);
@@ -766,8 +767,8 @@ TEST(Fades, TheirTicksAndZero) {
 TEST(BoxFade, ZeroTicksIsTheEndStateAtOnce) {
   kcblock b;
   b.script().end();
-  b.script().call(39, e(0)).end();
-  b.script().call(40, e(0)).end();
+  b.script().call(bytecode::builtinnumber("BOXFADEOUT"), e(0)).end();
+  b.script().call(bytecode::builtinnumber("BOXFADEIN"), e(0)).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   bool black = true;
@@ -785,7 +786,7 @@ TEST(BoxFade, ZeroTicksIsTheEndStateAtOnce) {
 TEST(PaletteMorph, WritesTheScreenPaletteAndKeepsTheActiveOne) {
   kcblock b;
   b.script().end();
-  b.script().call(48, args({e(63), e(0), e(0), e(50), e(63)})).end();
+  b.script().call(bytecode::builtinnumber("PALETTEMORPH"), args({e(63), e(0), e(0), e(50), e(63)})).end();
   world w(b);
   std::memset(activepalette, 20, palettesize);
   EXPECT_EQ(event(1), "");
@@ -799,8 +800,8 @@ TEST(PaletteMorph, WritesTheScreenPaletteAndKeepsTheActiveOne) {
 TEST(MapPaletteGradient, WhichTableAndTheScreenSwitch) {
   kcblock b;
   b.script().end();
-  b.script().call(38, args({e(0), e(31), e(0), e(0)})).end();
-  b.script().call(38, args({e(141), e(159), e(0), e(1)})).end();
+  b.script().call(bytecode::builtinnumber("MAPPALETTEGRADIENT"), args({e(0), e(31), e(0), e(0)})).end();
+  b.script().call(bytecode::builtinnumber("MAPPALETTEGRADIENT"), args({e(141), e(159), e(0), e(1)})).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(view.screengradient, 1);
@@ -811,7 +812,7 @@ TEST(MapPaletteGradient, WhichTableAndTheScreenSwitch) {
 TEST(AlterParallax, SetsTheViewAsTheMapHeaderDoes) {
   kcblock b;
   b.script().end();
-  b.script().call(14, args({e(3), e(2), e(261)})).end();
+  b.script().call(bytecode::builtinnumber("ALTERPARALLAX"), args({e(3), e(2), e(261)})).end();
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(view.parallaxc, 3);
@@ -825,7 +826,7 @@ TEST(StringArguments, ALongOneIsCutToItsBufferAndTheNextStatementRuns) {
   std::string longname(300, 'M');
   kcblock b;
   b.script().end();
-  b.script().call(11, str(longname)).set(0, bc::asgset, k(1)).end();  // PLAYMUSIC, no sound
+  b.script().call(bytecode::builtinnumber("PLAYMUSIC"), str(longname)).set(0, bc::asgset, k(1)).end();  // PLAYMUSIC, no sound
   world w(b);
   EXPECT_EQ(event(1), "");
   EXPECT_EQ(letters[0], 1);
@@ -835,7 +836,7 @@ TEST(StringArguments, ALongOneIsCutToItsBufferAndTheNextStatementRuns) {
 TEST(Quit, ItsTextIsTheExitMessage) {
   kcblock b;
   b.script().end();
-  b.script().call(62, str("Farewell.")).end();
+  b.script().call(bytecode::builtinnumber("QUIT"), str("Farewell.")).end();
   world w(b);
   EXPECT_EQ(event(1), "Farewell.");
 }

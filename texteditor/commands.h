@@ -38,7 +38,7 @@ void AddRecordCommands(Editor& ed);  // BegFile, BegLine, EndFile, EndLine
 void AddLoopCommands(Editor& ed);    // RepeatCmd
 void AddEditCommands(Editor& ed);    // the editing commands
 void AddFileCommands(Editor& ed);    // loading, saving, quitting
-void AddWindowCommands(Editor& ed);  // windows and scrolling
+void AddWindowCommands(Editor& ed);  // windows; it enters AddScrollCommands and AddScreenCommands
 void AddParagraphCommands(Editor& ed);  // paragraphs, wrap, MatchPair, CenterLine
 void AddTextCommands(Editor& ed);       // tabs to blanks and back, date and time, margins
 void AddPrintCommands(Editor& ed);      // printing and its settings
@@ -47,6 +47,8 @@ void AddBoxCommands(Editor& ed);        // box drawing
 void AddMenuCommands(Editor& ed);    // the menu bar, help and the lists
 void AddBlockCommands(Editor& ed);   // marking, shifting, case, fill, sort
 void AddScratchCommands(Editor& ed); // copying and pasting through the scratch buffers
+void AddMacroCommands(Editor& ed);   // the macro commands and the macro-file commands
+void AddShellCommands(Editor& ed);   // ExecuteCommand and DosShell
 void AddSearchCommands(Editor& ed);  // Find, Replace, RepeatFind
 
 s16 RepeatCmd(Editor& ed);

@@ -65,7 +65,5 @@ s16 JFalse(Editor& ed);
 s16 JTrue(Editor& ed);
 s16 Jump(Editor& ed);
 
-// Enters the macro commands and the macro-file commands.
-void AddMacroCommands(Editor& ed);
 
 }  // namespace tavlo

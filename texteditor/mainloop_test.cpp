@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "textscreen/headless.h"
@@ -214,13 +215,27 @@ TEST(MainLoop, ANameTooLongForItsRecordIsAnOpenError) {
 TEST(MainLoop, CommandBytesOutsideTheTableDoNothing) {
   Editor ed;
   BuildCommandTable(ed);
-  for (int b : {203, 230, 255}) EXPECT_EQ(Dispatch(ed, static_cast<u8>(b)), 0) << b;
+  for (int b : {CommandCount, 230, 255}) EXPECT_EQ(Dispatch(ed, static_cast<u8>(b)), 0) << b;
   for (int b : {cmd::Unused54, cmd::Unused65, cmd::Unused81, cmd::Unused119, cmd::TwoKeyPrefix, cmd::NoCommand,
                 cmd::Unused163, cmd::Unused202})
     EXPECT_EQ(ed.commands[b], DoNothing) << b;
   EXPECT_STREQ(CommandNames[0], "BegFile");
   EXPECT_STREQ(CommandNames[159], "RepeatCmd");
-  EXPECT_STREQ(CommandNames[202], "");
+  EXPECT_STREQ(CommandNames[CommandCount - 1], "");
+}
+
+// A command with a name is one the user can bind or choose, so it has a handler of its own;
+// only these are read before dispatch (by GetCommand and the macro player) or do nothing
+// on purpose.
+TEST(MainLoop, EveryNamedCommandHasAHandler) {
+  const std::set<int> handledElsewhere = {cmd::NoCommand, cmd::TwoKeyPrefix, cmd::Literal, cmd::MacroKey,
+                                          cmd::MacroQuit, cmd::MacroRecord};
+  Editor ed;
+  BuildCommandTable(ed);
+  for (int b = 0; b < CommandCount; ++b) {
+    if (CommandNames[static_cast<std::size_t>(b)][0] == 0 || handledElsewhere.count(b)) continue;
+    EXPECT_NE(ed.commands[static_cast<std::size_t>(b)], DoNothing) << CommandNames[static_cast<std::size_t>(b)];
+  }
 }
 
 TEST(MainLoop, MemoryThatCannotBeHadEndsWithStatusThree) {

@@ -23,10 +23,20 @@ namespace tavlo {
 
 namespace {
 
+// Whether the setting an item shows as "[on ]" or "[off]" is on.
+using MarkTest = bool (*)(const Settings&);
+template <u8 Settings::*Field>
+bool isOn(const Settings& s) {
+  return s.*Field != 0;
+}
+bool sortIgnoresCase(const Settings& s) { return (s.SortFlags & 1) != 0; }
+bool sortDescends(const Settings& s) { return (s.SortFlags & 2) != 0; }
+
 struct MenuItem {
   const char* text;  // nullptr: a separator
   char hot;
   u8 command;
+  MarkTest mark = nullptr;  // the setting whose state the "[o" of the text shows
 };
 
 struct PullDown {
@@ -52,11 +62,12 @@ const std::vector<PullDown>& pullDowns() {
         {"mark End", 'E', cmd::MarkBlockEnd}, {"Unmark", 'U', cmd::UnmarkBlock}, {nullptr, ' ', cmd::NoCommand},
         {"Copy block", 'C', cmd::CopyBlock}, {"Move block", 'M', cmd::MoveBlock}, {"Delete", 'D', cmd::DelBlock},
         {"copyOver", 'O', cmd::CopyOverBlock}, {"Fill...", 'F', cmd::FillBlock}, {nullptr, ' ', cmd::NoCommand},
-        {"Sort", 'S', cmd::Sort}, {"Ignore case [on ]", 'I', cmd::ToggleSortCase},
-        {"desceNding  [on ]", 'N', cmd::ToggleSortOrder}}},
+        {"Sort", 'S', cmd::Sort}, {"Ignore case [on ]", 'I', cmd::ToggleSortCase, sortIgnoresCase},
+        {"desceNding  [on ]", 'N', cmd::ToggleSortOrder, sortDescends}}},
       {26, 17,
        {{"Find...", 'F', cmd::Find}, {"Replace...", 'R', cmd::Replace}, {"Again", 'A', cmd::RepeatFind},
-        {nullptr, ' ', cmd::NoCommand}, {"Center finds [off]", 'C', cmd::ToggleCenterFinds},
+        {nullptr, ' ', cmd::NoCommand}, {"Center finds [off]", 'C', cmd::ToggleCenterFinds,
+         isOn<&Settings::CenterFinds>},
         {nullptr, ' ', cmd::NoCommand}, {"goto Line...", 'L', cmd::GotoLine},
         {"Goto column...", 'G', cmd::GotoColumn}, {"Match", 'M', cmd::MatchPair}}},
       {35, 27,
@@ -67,8 +78,9 @@ const std::vector<PullDown>& pullDowns() {
         {"set print Top margin...", 'T', cmd::SetPrintTopMargin},
         {"set print bOttom margin...", 'O', cmd::SetPrintBottomMargin},
         {"set print line Spacing...", 'S', cmd::SetPrintSpacing},
-        {"print line Numbers     [off]", 'N', cmd::TogglePrintLineNumbers},
-        {"print paUse            [off]", 'U', cmd::TogglePrintPause},
+        {"print line Numbers     [off]", 'N', cmd::TogglePrintLineNumbers,
+         isOn<&Settings::PrintLineNumbers>},
+        {"print paUse            [off]", 'U', cmd::TogglePrintPause, isOn<&Settings::PrintPause>},
         {"set print Device  \x10", 'D', cmd::SetPrintDevice}}},
       {43, 14,
        {{"Macro record...", 'M', cmd::MacroRecord}, {"Read macro...", 'R', cmd::MacroRead},
@@ -79,11 +91,13 @@ const std::vector<PullDown>& pullDowns() {
         {"Joinline", 'J', cmd::JoinLine}, {"Splitline", 'S', cmd::SplitLine}, {"Undelete", 'U', cmd::UnKill},
         {"Centerline", 'C', cmd::CenterLine}, {"Wrappara", 'W', cmd::WrapPara}}},
       {53, 22,
-       {{"Autoindent        [off]", 'A', cmd::ToggleIndent}, {"Insert            [off]", 'I', cmd::ToggleInsert},
-        {"Wordwrap          [off]", 'W', cmd::ToggleWordwrap},
-        {"Backups           [off]", 'B', cmd::ToggleBackups},
-        {"Enter matching    [off]", 'E', cmd::ToggleEnterMatching},
-        {"sHow char value   [off]", 'H', cmd::ToggleShowChar}, {"Swap              [off]", 'S', cmd::ToggleSwap},
+       {{"Autoindent        [off]", 'A', cmd::ToggleIndent, isOn<&Settings::Autoindent>},
+        {"Insert            [off]", 'I', cmd::ToggleInsert, isOn<&Settings::Insert>},
+        {"Wordwrap          [off]", 'W', cmd::ToggleWordwrap, isOn<&Settings::Wordwrap>},
+        {"Backups           [off]", 'B', cmd::ToggleBackups, isOn<&Settings::Backups>},
+        {"Enter matching    [off]", 'E', cmd::ToggleEnterMatching, isOn<&Settings::EnterMatching>},
+        {"sHow char value   [off]", 'H', cmd::ToggleShowChar, isOn<&Settings::ShowCharValue>},
+        {"Swap              [off]", 'S', cmd::ToggleSwap, isOn<&Settings::Swap>},
         {"set Right margin...", 'R', cmd::SetRightMargin}, {"ascii charT  \x10", 'T', cmd::AsciiChart},
         {nullptr, ' ', cmd::NoCommand}, {"set Ptabwidth...", 'P', cmd::SetPTabWidth},
         {"set Ctabwidth...", 'C', cmd::SetCTabWidth}, {"set tab tYpe  \x10", 'Y', cmd::SetTabType},
@@ -112,39 +126,6 @@ const std::string& pullDownHotLetters(int m) {
   return letters[static_cast<std::size_t>(m)];
 }
 
-// A setting that a pull-down item shows as "[on ]" or "[off]".
-struct ToggleMark {
-  int menu;
-  u8 Settings::*setting;
-  const char* item;  // the text whose "[o" carries the mark
-};
-const ToggleMark ToggleMarks[10] = {
-    {3, &Settings::CenterFinds, "Center finds [off]"},
-    {4, &Settings::PrintLineNumbers, "print line Numbers     [off]"},
-    {4, &Settings::PrintPause, "print paUse            [off]"},
-    {7, &Settings::Autoindent, "Autoindent        [off]"},
-    {7, &Settings::Insert, "Insert            [off]"},
-    {7, &Settings::Wordwrap, "Wordwrap          [off]"},
-    {7, &Settings::Backups, "Backups           [off]"},
-    {7, &Settings::EnterMatching, "Enter matching    [off]"},
-    {7, &Settings::ShowCharValue, "sHow char value   [off]"},
-    {7, &Settings::Swap, "Swap              [off]"},
-};
-
-// The offset of the mark of item text `item` in menu m's packed items: the two characters
-// after its "[o"; −1 when the menu has no such item.
-int markOffset(int m, const char* item) {
-  std::size_t at = 0;
-  for (const MenuItem& i : pullDowns()[static_cast<std::size_t>(m)].items) {
-    if (i.text && std::strcmp(i.text, item) == 0) {
-      const char* o = std::strstr(i.text, "[o");
-      return o ? static_cast<int>(at + 1 + static_cast<std::size_t>(o - i.text) + 2) : -1;
-    }
-    at += 1 + (i.text ? std::strlen(i.text) : 0);
-  }
-  return -1;
-}
-
 std::vector<u8>& pullDownItems(Editor& ed, int m) {
   std::vector<u8>& items = ed.menus.pullDownItems[static_cast<std::size_t>(m)];
   if (items.empty())
@@ -162,12 +143,20 @@ void writeMark(std::vector<u8>& items, int offset, bool on) {
   items[static_cast<std::size_t>(offset) + 1] = on ? ' ' : 'f';
 }
 
+// Every item that carries a mark shows its setting: the two characters after its "[o".
 void writeToggleMarks(Editor& ed) {
-  for (const ToggleMark& t : ToggleMarks)
-    writeMark(pullDownItems(ed, t.menu), markOffset(t.menu, t.item), ed.set.*t.setting != 0);
-  std::vector<u8>& block = pullDownItems(ed, 2);
-  writeMark(block, markOffset(2, "Ignore case [on ]"), ed.set.SortFlags & 1);
-  writeMark(block, markOffset(2, "desceNding  [on ]"), ed.set.SortFlags & 2);
+  for (std::size_t m = 0; m < pullDowns().size(); ++m) {
+    std::vector<u8>& items = pullDownItems(ed, static_cast<int>(m));
+    std::size_t at = 0;
+    for (const MenuItem& i : pullDowns()[m].items) {
+      const char* o = i.text ? std::strstr(i.text, "[o") : nullptr;
+      if (i.mark && o) {
+        std::size_t mark = at + 1 + static_cast<std::size_t>(o - i.text) + 2;
+        writeMark(items, static_cast<int>(mark), i.mark(ed.set));
+      }
+      at += 1 + (i.text ? std::strlen(i.text) : 0);
+    }
+  }
 }
 
 // A command read inside a menu; counted, so that a menu opened by a playing macro knows

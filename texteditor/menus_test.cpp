@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,57 @@ TEST(Menus, ToggleMarksShowTheSettings) {
   EXPECT_NE(shown[1].find("Insert            [on ]"), std::string::npos);
   EXPECT_NE(shown[3].find("Ignore case [off]"), std::string::npos) << shown[3];
   EXPECT_NE(shown[3].find("desceNding  [on ]"), std::string::npos);
+}
+
+// What an open pull-down shows, row by row.
+std::vector<std::string> shownPullDown(TestEditor& t, char letter) {
+  std::vector<std::string> rows;
+  int keys = 0;
+  t.term.beforeKey = [&](textscreen::HeadlessTerminal&, const textscreen::TextScreen& s) {
+    if (++keys != 2) return;
+    for (int r = 0; r < 25; ++r) rows.push_back(rowText(s, r));
+  };
+  for (KeyWord w : {ch(letter), k::Esc, k::Esc}) t.term.script.push_back(w);
+  MainMenu(t.ed);
+  t.term.beforeKey = nullptr;
+  return rows;
+}
+
+TEST(Menus, EveryMarkFollowsTheSettingOfItsItem) {
+  // Each item that shows "[on ]" or "[off]" is toggled by its own command, and its mark
+  // follows; found by the marks on the screen, so a renamed item is walked too.
+  const char letters[] = "FWBSPMEOQ";
+  const int firstItemRow = 4;  // below the status line, the bar and the pull-down's top
+  std::set<int> toggled;
+  for (int m = 0; m < 9; ++m)
+    for (int i = 0; i < PullDownCount(m); ++i) {
+      TestEditor t;
+      t.open("notes", {"one"});
+      u8 command = PullDownCommand(m, i);
+      std::vector<std::string> before = shownPullDown(t, letters[m]);
+      std::size_t at = static_cast<std::size_t>(firstItemRow + i);
+      ASSERT_GT(before.size(), at);
+      const std::string row = before[at];
+      if (m == 0 && i == 0) {
+        EXPECT_NE(row.find("Load..."), std::string::npos) << row;
+      }
+      std::size_t mark = row.find("[o");
+      if (mark == std::string::npos) continue;
+      SCOPED_TRACE(row);
+      bool wasOn = row.compare(mark, 5, "[on ]") == 0;
+      ASSERT_TRUE(wasOn || row.compare(mark, 5, "[off]") == 0);
+      toggled.insert(command);
+      ASSERT_EQ(Dispatch(t.ed, command), 1);
+      std::string after = shownPullDown(t, letters[m])[at];
+      std::string flipped = row;
+      flipped.replace(mark, 5, wasOn ? "[off]" : "[on ]");
+      EXPECT_EQ(after, flipped);
+    }
+  const std::set<int> marked = {cmd::ToggleSortCase, cmd::ToggleSortOrder, cmd::ToggleCenterFinds,
+                                cmd::TogglePrintLineNumbers, cmd::TogglePrintPause, cmd::ToggleIndent,
+                                cmd::ToggleInsert, cmd::ToggleWordwrap, cmd::ToggleBackups,
+                                cmd::ToggleEnterMatching, cmd::ToggleShowChar, cmd::ToggleSwap};
+  EXPECT_EQ(toggled, marked);
 }
 
 TEST(Menus, EveryItemOpensItsCommand) {

@@ -1,8 +1,10 @@
 // Benchmark: on a file as large as the heap loads whole, finding a word on the last line
-// and replacing every one of 10,000 matches, each written out, as whole editor runs of
-// Tavlo and of vim (`vim -u NONE -i NONE -n -es`) on the same file: every run starts the
-// editor, loads the file, does the work, writes the result and ends. The two sides take
-// turns, their outputs are compared byte for byte, and the medians are reported.
+// and replacing every one of 10,000 matches, each written out, as whole runs of the
+// programs tavlo and vim (`vim -u NONE -i NONE -n`) on the same file, each on a terminal
+// of its own (an 80x25 tmux session) and driven the same way: the program is started,
+// its first screen awaited, the keys typed, and the run ends when the program has. The
+// two sides take turns, their outputs are compared byte for byte, and the medians are
+// reported.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,19 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/timing.h"
+#include <thread>
+
 #include "textscreen/headless.h"
 #include "textscreen/keywords.h"
 #include "texteditor/commands.h"
 #include "texteditor/farheap.h"
 #include "texteditor/files.h"
-#include "texteditor/mainloop.h"
 #include "texteditor/screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using textscreen::KeyWord;
 constexpr int Matches = 10000;
 constexpr int Rounds = 7;
 
@@ -53,18 +54,6 @@ std::string readFile(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Keys as typed: text, then Enter.
-void typed(std::vector<KeyWord>& keys, const std::string& text) {
-  for (char c : text) keys.push_back(textscreen::typedCharWord(static_cast<std::uint8_t>(c)));
-  keys.push_back(textscreen::keys::Enter);
-}
-
-// The menu bar (Esc) and the items' letters.
-void menu(std::vector<KeyWord>& keys, const char* letters) {
-  keys.push_back(textscreen::keys::Esc);
-  for (const char* c = letters; *c; ++c) keys.push_back(textscreen::typedCharWord(static_cast<std::uint8_t>(*c)));
-}
-
 // Whether the file loads whole into the editor's heap.
 bool loadsWhole(const std::string& file) {
   auto ed = std::make_unique<tavlo::Editor>();
@@ -79,34 +68,59 @@ bool loadsWhole(const std::string& file) {
   return tavlo::LoadFileList(*ed, list.data(), 0) == 0 && !ed->files.cur.partial;
 }
 
-// One whole run of the editor, headless, in a process of its own, with these keys; the
-// milliseconds from its start to its end, or −1 when it failed or ran out of keys.
-double runTavlo(const std::string& file, const std::vector<KeyWord>& keys) {
-  auto t0 = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    auto ed = std::make_unique<tavlo::Editor>();
-    textscreen::HeadlessTerminal term;
-    ed->backend = textscreen::headlessBackend(term);
-    ed->commandTail = file;
-    std::size_t next = 0;
-    term.beforeKey = [&](textscreen::HeadlessTerminal& t, const textscreen::TextScreen&) {
-      if (next == keys.size()) _exit(9);
-      t.script.push_back(keys[next++]);
-    };
-    std::string message;
-    _exit(tavlo::RunTavlo(*ed, message));
+std::string output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  return out;
 }
 
-double runVim(const std::string& file, const std::vector<std::string>& commands) {
-  std::vector<std::string> argv = {"vim", "-u", "NONE", "-i", "NONE", "-n", "-es"};
-  for (const std::string& c : commands) argv.insert(argv.end(), {"-c", c});
-  argv.push_back(file);
-  return fixtures::timeprogram({argv, "", /*quiet=*/true, /*anyexit=*/true});
+// A tmux server of the bench's own; each run is a session of it.
+struct Terminal {
+  std::string socket;
+  std::string tmux;
+  int runs = 0;  // each run's session has a name of its own
+  // A session that only waits keeps the server up between the runs.
+  explicit Terminal(const std::string& dir) : socket(dir + "/tmux.socket"), tmux("tmux -S " + socket + " ") {
+    std::system((tmux + "new-session -d -s keep 'sleep 100000'").c_str());
+  }
+  ~Terminal() { end(); }
+  void end() { std::system((tmux + "kill-server >/dev/null 2>&1").c_str()); }
+
+  // One whole run of command on an 80x25 terminal: started, its first screen (showing
+  // ready) awaited, the keys (tmux key names, or text after "-l ") typed, its end awaited.
+  // Milliseconds from the start to the end; -1 when the screen never came.
+  double run(const std::string& command, const std::string& ready, const std::vector<std::string>& keys) {
+    std::string session = "run" + std::to_string(++runs), ended = session + "ended";
+    std::string shell = "LANG=C.UTF-8 " + command + " 2>/dev/null; " + tmux + "wait-for -S " + ended;
+    auto t0 = Clock::now();
+    if (std::system((tmux + "new-session -d -s " + session + " -x 80 -y 25 \"" + shell + "\"").c_str()) != 0)
+      return -1;
+    auto limit = t0 + std::chrono::seconds(30);
+    while (output(tmux + "capture-pane -p -t " + session + " 2>/dev/null").find(ready) == std::string::npos) {
+      if (Clock::now() > limit) {
+        std::system((tmux + "kill-session -t " + session + " >/dev/null 2>&1").c_str());
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // All the keys in one call of tmux, so that the number of keys costs no starts of it.
+    std::string typing = tmux;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      typing += (k ? " \\; send-keys -t " : "send-keys -t ") + session + " " + keys[k];
+    std::system(typing.c_str());
+    std::system((tmux + "wait-for " + ended).c_str());
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+};
+
+// A text typed, then Enter.
+void typed(std::vector<std::string>& keys, const std::string& text) {
+  keys.push_back("-l '" + text + "'");
+  keys.push_back("Enter");
 }
 
 double median(std::vector<double> v) {
@@ -116,8 +130,8 @@ double median(std::vector<double> v) {
 
 struct Task {
   const char* name;
-  std::vector<KeyWord> tavloKeys;
-  std::vector<std::string> vimCommands;
+  std::vector<std::string> tavloKeys;
+  std::vector<std::string> vimKeys;
 };
 
 }  // namespace
@@ -136,30 +150,38 @@ int main() {
     if (loadsWhole(file)) break;
   }
   std::printf("file: %zu bytes, %d matches, the same file for both editors\n", text.size(), Matches);
-  if (runVim(file, {"q!"}) < 0) {
-    std::printf("vim: not installed\n");
+  if (std::system("command -v vim >/dev/null 2>&1 && command -v tmux >/dev/null 2>&1") != 0) {
+    std::printf("vim or tmux: not installed\n");
     fs::remove_all(dir);
     return 0;
   }
+  Terminal terminal(dir.string());
+  const std::string tavlo = std::string(KOLMA_BIN_DIR) + "/tavlo " + file;
+  const std::string vim = "vim -u NONE -i NONE -n " + file;
+  const std::string tavloReady = "L 1       C 1", vimReady = "\"" + file + "\"";
 
   // Find: the line of the match is written out. Replace: the whole text is.
-  Task find{"find on the last line", {}, {"/omegaword", ".w! " + vimOut, "q!"}};
-  menu(find.tavloKeys, "sf");  // Search, Find...
+  Task find{"find on the last line", {"C-q", "f"}, {}};  // Find
   typed(find.tavloKeys, "omegaword");
   typed(find.tavloKeys, "g");
-  find.tavloKeys.push_back(textscreen::altCharWord('l'));  // mark the line
-  find.tavloKeys.push_back(textscreen::altCharWord('w'));  // write the block
+  find.tavloKeys.push_back("M-l");  // mark the line
+  find.tavloKeys.push_back("M-w");  // write the block
   typed(find.tavloKeys, tavloOut);
-  menu(find.tavloKeys, "qq");  // Quit all files
-  Task replace{"replace all", {}, {"%s/needle/pin/g", "w! " + vimOut, "q!"}};
-  menu(replace.tavloKeys, "sr");  // Search, Replace...
+  find.tavloKeys.push_back("F3");  // quit all
+  typed(find.vimKeys, "/omegaword");
+  typed(find.vimKeys, ":.w! " + vimOut);
+  typed(find.vimKeys, ":q!");
+  Task replace{"replace all", {"C-q", "a"}, {}};  // Replace
   typed(replace.tavloKeys, "needle");
   typed(replace.tavloKeys, "pin");
   typed(replace.tavloKeys, "gn");
-  replace.tavloKeys.push_back(textscreen::altCharWord('w'));  // no block: the whole file
+  replace.tavloKeys.push_back("M-w");  // no block: the whole file
   typed(replace.tavloKeys, tavloOut);
-  menu(replace.tavloKeys, "qq");
-  replace.tavloKeys.push_back(textscreen::typedCharWord('y'));  // Lose changes? Yes
+  replace.tavloKeys.push_back("F3");
+  replace.tavloKeys.push_back("y");  // Lose changes? Yes
+  typed(replace.vimKeys, ":%s/needle/pin/g");
+  typed(replace.vimKeys, ":w! " + vimOut);
+  typed(replace.vimKeys, ":q!");
 
   int status = 0;
   for (const Task& task : {find, replace}) {
@@ -171,11 +193,11 @@ int main() {
       double t = 0, v = 0;
       // The sides take turns at going first.
       if (round % 2 == 0) {
-        t = runTavlo(file, task.tavloKeys);
-        v = runVim(file, task.vimCommands);
+        t = terminal.run(tavlo, tavloReady, task.tavloKeys);
+        v = terminal.run(vim, vimReady, task.vimKeys);
       } else {
-        v = runVim(file, task.vimCommands);
-        t = runTavlo(file, task.tavloKeys);
+        v = terminal.run(vim, vimReady, task.vimKeys);
+        t = terminal.run(tavlo, tavloReady, task.tavloKeys);
       }
       std::string a = readFile(tavloOut), b = readFile(vimOut);
       if (t < 0 || v < 0 || a.empty() || a != b) same = false;
@@ -188,9 +210,11 @@ int main() {
       status = 1;
       continue;
     }
-    std::printf("%s: tavlo %.1f ms, vim %.1f ms (medians of %d whole runs each, outputs equal); ratio tavlo/vim %.2f\n",
+    std::printf("%s: tavlo %.1f ms, vim %.1f ms (medians of %d whole runs each on a terminal, outputs equal); "
+                "ratio tavlo/vim %.2f\n",
                 task.name, median(tavloTimes), median(vimTimes), Rounds, median(ratios));
   }
+  terminal.end();
   fs::remove_all(dir);
   return status;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "texteditor/commands.h"
 #include "texteditor/keyboard.h"
 #include "texteditor/popups.h"
 #include "texteditor/prompt.h"

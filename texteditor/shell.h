@@ -27,7 +27,5 @@ void TagPrompt(Editor& ed);
 
 s16 ExecuteCommand(Editor& ed);
 s16 DosShell(Editor& ed);
-// Enters ExecuteCommand and Dos Shell.
-void AddShellCommands(Editor& ed);
 
 }  // namespace tavlo
