@@ -10,6 +10,7 @@
 #include "engine/testing/headlessrun.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/minimalgame.h"
+#include "fixtures/programrun.h"
 #include "fixtures/samplesound.h"
 #include "fixtures/sampleworld.h"
 #include "machine/pngfile.h"
@@ -134,17 +135,22 @@ INSTANTIATE_TEST_SUITE_P(Kolmac, Nesting,
                                          nestcase{"Parentheses199Refused", true, 199, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Whether kcc refuses it or not, no script behind the open body is compiled.
-TEST(KolmacDefinition, WithoutItsClosingAtSignCompilesNoScriptBehindIt) {
+// A definition whose body never closes would swallow the scripts behind it: kcc refuses
+// it, naming the line where it starts, and keeps the old output.
+TEST(KolmacDefinition, WithoutItsClosingAtSignIsRefusedAndTheOldOutputStays) {
   fixtures::gamedir dir("opendefinition");
   fixtures::writequietsamplegame(dir.path);
-  dir.write("STARTUP.kc", "#define GOLD @50\nSCRIPT { GP = GOLD; }\nSCRIPT { QUIT(\"compiled\"); }\n");
+  dir.write("STARTUP.kc", "SCRIPT { QUIT(\"compiled\"); }\n");
+  ASSERT_EQ(kolma::compilekc(dir, "STARTUP"), "");
+  const std::string before = fixtures::readtext(dir.file("STARTUP.KCS"));
+  dir.write("STARTUP.kc", "\n#define GOLD @50\nSCRIPT { GP = GOLD; }\nSCRIPT { QUIT(\"compiled\"); }\n");
   fixtures::programcall kcc;
   kcc.argv = {std::string(KOLMA_BIN_DIR) + "/kcc", "STARTUP"};
   kcc.dir = dir.path;
   fixtures::programrun r = fixtures::runprogram(kcc);
-  if (r.status != 0) return;
-  EXPECT_NE(r.out.find("0 scripts successfully compiled"), std::string::npos) << r.out;
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("The body of #define GOLD has no closing at sign. (2)"), std::string::npos) << r.out;
+  EXPECT_EQ(fixtures::readtext(dir.file("STARTUP.KCS")), before);
 }
 
 // With sound on the module is loaded when it is played; the quiet games of the other tests
