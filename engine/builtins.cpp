@@ -11,13 +11,10 @@
 #include "engine/enemies.h"
 #include "engine/fatal.h"
 #include "engine/interpreter.h"
-#include "engine/maproutines.h"
 #include "engine/partyitemroutines.h"
 #include "engine/partymove.h"
-#include "engine/partyroutines.h"
 #include "engine/scriptdraw.h"
 #include "engine/startup.h"
-#include "engine/textroutines.h"
 #include "engine/worldroutines.h"
 
 namespace kolma {

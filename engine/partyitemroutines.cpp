@@ -37,6 +37,13 @@ std::int32_t addcapped(std::int32_t value, std::int64_t amount, std::int32_t cap
 
 }  // namespace
 
+void addcharacterroutine() {
+  auto n = static_cast<std::int32_t>(evalexpr());
+  if (numchars >= maxparty) return;
+  addcharacter(n);
+  pendingticks = 0;
+}
+
 void removecharacterroutine() {
   std::uint8_t n = static_cast<std::uint8_t>(evalexpr());
   int p = -1;

@@ -7,6 +7,7 @@
 
 namespace kolma {
 
+void addcharacterroutine();     // ADDCHARACTER(character)
 void removecharacterroutine();  // REMOVECHARACTER(character)
 void healallroutine();          // HEALALL
 void healroutine();             // HEAL(record, amount)

@@ -143,6 +143,8 @@ void warproutine() {
   pendingticks = 0;
 }
 
+void enforceanimationroutine() { enforceanimation(); }
+
 void alterftileroutine() { altertile(1); }
 void alterbtileroutine() { altertile(0); }
 

@@ -13,6 +13,7 @@ extern char stringbuf[stringbufsize];
 // Maps and the party.
 void mapswitchroutine();    // MAPSWITCH(map, x, y, nofade)
 void warproutine();         // WARP(x, y, nofade)
+void enforceanimationroutine();  // ENFORCEANIMATION
 void alterftileroutine();   // ALTERFTILE(x, y, tile, obs)
 void alterbtileroutine();   // ALTERBTILE(x, y, tile, obs)
 void changezoneroutine();   // CHANGEZONE(x, y, zone)

@@ -1,8 +1,0 @@
-// The built-ins that change the party.
-#pragma once
-
-namespace kolma {
-
-void addcharacterroutine();  // ADDCHARACTER(character)
-
-}  // namespace kolma
