@@ -19,23 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using bytes = std::vector<std::uint8_t>;
 
-fixtures::programrun runkcc(const std::string& dir, const std::vector<std::string>& args) {
-  fixtures::programcall call;
-  call.argv = {KOLMA_BIN_DIR "/kcc"};
-  call.argv.insert(call.argv.end(), args.begin(), args.end());
-  call.dir = dir;
-  call.mergeerr = true;
-  // A run that waits on a named pipe is ended long before the test's own limit.
-  call.seconds = 30;
-  return fixtures::runprogram(call);
-}
-
-bytes smallmap() {
-  fixtures::mapspec m;
-  m.width = 20;
-  m.height = 13;
-  return fixtures::mapfile(m);
-}
+using kcctest::runkcc;
+using kcctest::smallmap;
 
 // What a game from an archive may carry: one of kcc's names as a link or a named pipe.
 enum class trap { linkout, linkin, pipe };

@@ -16,24 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using bytes = std::vector<std::uint8_t>;
 
-fixtures::programrun runkcc(const std::string& dir, const std::vector<std::string>& args,
-                            bool unprivileged = false, long long filesizelimit = -1) {
-  fixtures::programcall call;
-  call.argv = {KOLMA_BIN_DIR "/kcc"};
-  call.argv.insert(call.argv.end(), args.begin(), args.end());
-  call.dir = dir;
-  call.unprivileged = unprivileged;
-  call.filesizelimit = filesizelimit;
-  call.mergeerr = true;
-  return fixtures::runprogram(call);
-}
-
-bytes smallmap() {
-  fixtures::mapspec m;
-  m.width = 20;
-  m.height = 13;
-  return fixtures::mapfile(m);
-}
+using kcctest::runkcc;
+using kcctest::smallmap;
 
 std::size_t entries(const std::string& dir) {
   return static_cast<std::size_t>(

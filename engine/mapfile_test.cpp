@@ -1,7 +1,6 @@
 #include "engine/mapfile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/testing/freshengine.h"
 #include "engine/testing/ingamedir.h"
 #include "engine/testing/onemapgame.h"
+#include "engine/testing/peakmemory.h"
 #include "engine/loadmap.h"
 #include "engine/mapstate.h"
 #include "engine/palette.h"
@@ -327,15 +327,6 @@ TEST(LoadMap, LoadsTileSetSpritesPlacesThePartyAndRunsEventZero) {
     EXPECT_EQ(entityslots[slot].moving, 0);
   }
   EXPECT_EQ(gp, 77);  // map event 0 ran
-}
-
-// How much the process's peak of resident memory grew while body ran, in bytes.
-long long peakgrowth(const std::function<void()>& body) {
-  rusage before{}, after{};
-  ::getrusage(RUSAGE_SELF, &before);
-  body();
-  ::getrusage(RUSAGE_SELF, &after);
-  return (after.ru_maxrss - before.ru_maxrss) * 1024ll;
 }
 
 // Bytes behind the event block (an older, longer block, or anything else) are never read:

@@ -1,7 +1,6 @@
 // Script containers: what loads, and the clear errors for what cannot.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "engine/buffers.h"
 #include "engine/fatal.h"
 #include "engine/scriptfile.h"
+#include "engine/testing/peakmemory.h"
 #include "fixtures/gamedir.h"
 #include "fixtures/kcemit.h"
 
@@ -108,15 +108,6 @@ TEST_F(SystemScripts, LoadsAllThreeInAnyCase) {
   EXPECT_EQ(startupscripts.count, 2u);
   EXPECT_EQ(startupscripts.name, "STARTUP.KCS");
   EXPECT_EQ(enemyscripts.count, 0u);
-}
-
-// How much the process's peak of resident memory grew while body ran, in bytes.
-long long peakgrowth(const std::function<void()>& body) {
-  rusage before{}, after{};
-  ::getrusage(RUSAGE_SELF, &before);
-  body();
-  ::getrusage(RUSAGE_SELF, &after);
-  return (after.ru_maxrss - before.ru_maxrss) * 1024ll;
 }
 
 // Only the count, the offsets and a buffer of code are taken: gigabytes behind them take

@@ -10,6 +10,8 @@
 
 #include "compiler/driver.h"
 #include "fixtures/gamedir.h"
+#include "fixtures/mapfile.h"
+#include "fixtures/programrun.h"
 
 namespace kcctest {
 
@@ -52,6 +54,31 @@ inline result kcc(const fixtures::gamedir& dir, const std::vector<std::string>& 
   r.status = kcc::run(args, o);
   r.console = out.str();
   return r;
+}
+
+// Runs the kcc program itself in dir, its error output merged into its output; with
+// unprivileged as a user who may not write what root may, with a file-size limit when
+// filesizelimit is 0 or more. A run that waits (on a named pipe, say) ends after 30 s,
+// long before the test's own limit.
+inline fixtures::programrun runkcc(const std::string& dir, const std::vector<std::string>& args,
+                                   bool unprivileged = false, long long filesizelimit = -1) {
+  fixtures::programcall call;
+  call.argv = {KOLMA_BIN_DIR "/kcc"};
+  call.argv.insert(call.argv.end(), args.begin(), args.end());
+  call.dir = dir;
+  call.unprivileged = unprivileged;
+  call.filesizelimit = filesizelimit;
+  call.mergeerr = true;
+  call.seconds = 30;
+  return fixtures::runprogram(call);
+}
+
+// The smallest map a game plays: 20 by 13 tiles, no entities, no events.
+inline std::vector<std::uint8_t> smallmap() {
+  fixtures::mapspec m;
+  m.width = 20;
+  m.height = 13;
+  return fixtures::mapfile(m);
 }
 
 // The code block of a compiled effects source (what follows the count and the offsets).
