@@ -39,12 +39,7 @@ std::optional<std::vector<std::uint8_t>> readall(const std::string& name, std::u
   return bytes;
 }
 
-std::optional<std::string> whynot(const std::string& name) {
-  if (!inside(name)) return std::string("it leads outside the game directory");
-  std::optional<std::string> path = find(name);
-  if (!path) return std::nullopt;
-  return dosfile::notplain(*path);
-}
+std::optional<std::string> whynot(const std::string& name) { return dosfile::refusal(name, "."); }
 
 std::string unopened(const std::string& message, const std::string& name) {
   std::optional<std::string> why = whynot(name);
