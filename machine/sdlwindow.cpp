@@ -45,6 +45,27 @@ void sendkey(void (*key)(std::uint8_t), SDL_Scancode sc, bool down) {
   key(static_cast<std::uint8_t>(k.code | (down ? 0 : 0x80)));
 }
 
+// A DAC entry's 6 bits widened to 8, the top bits repeated below.
+std::uint8_t widen(std::uint8_t v) {
+  v &= 63u;
+  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+// The palette as ARGB8888 colours.
+void argbpalette(const std::uint8_t* dac, std::uint32_t (&lookup)[256]) {
+  for (int i = 0; i < 256; ++i)
+    lookup[i] = 0xFF000000u | (std::uint32_t{widen(dac[3 * i])} << 16) |
+                (std::uint32_t{widen(dac[3 * i + 1])} << 8) | widen(dac[3 * i + 2]);
+}
+
+// The frame as 320 x 200 ARGB8888 pixels, rows pitch bytes apart.
+void argbframe(const std::uint8_t* vram, const std::uint32_t (&lookup)[256], void* pixels, int pitch) {
+  for (int y = 0; y < 200; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < 320; ++x) row[x] = lookup[vram[320 * y + x]];
+  }
+}
+
 // True when the renderer's OpenGL driver draws on the processor (Mesa's llvmpipe and
 // softpipe, the old swrast), which SDL reports as accelerated all the same.
 bool softwaregl(SDL_Renderer* renderer) {
@@ -84,13 +105,8 @@ bool drawintosurface(SDL_Surface* surface, const std::uint8_t* vram, const std::
   bool ok = true;
   if (surface->format->BytesPerPixel == 4) {
     std::uint32_t lookup[256];
-    for (int i = 0; i < 256; ++i) {
-      auto wide = [&](int c) {
-        unsigned v = dac[3 * i + c] & 63u;
-        return static_cast<Uint8>((v << 2) | (v >> 4));
-      };
-      lookup[i] = SDL_MapRGB(surface->format, wide(0), wide(1), wide(2));
-    }
+    for (int i = 0; i < 256; ++i)
+      lookup[i] = SDL_MapRGB(surface->format, widen(dac[3 * i]), widen(dac[3 * i + 1]), widen(dac[3 * i + 2]));
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     // The letterbox round the picture is black.
     for (int row = 0; row < surface->h; ++row) {
@@ -121,14 +137,9 @@ bool drawintosurface(SDL_Surface* surface, const std::uint8_t* vram, const std::
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame) ok = false;
     if (frame) {
-      for (int y = 0; y < 200; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch);
-        for (int x = 0; x < 320; ++x) {
-          const std::uint8_t* c = dac + 3 * vram[320 * y + x];
-          auto wide = [](std::uint8_t v) { return static_cast<std::uint32_t>(((v & 63u) << 2) | ((v & 63u) >> 4)); };
-          row[x] = 0xFF000000u | (wide(c[0]) << 16) | (wide(c[1]) << 8) | wide(c[2]);
-        }
-      }
+      std::uint32_t lookup[256];
+      argbpalette(dac, lookup);
+      argbframe(vram, lookup, frame->pixels, frame->pitch);
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       SDL_Rect to{p.x, p.y, 320 * p.scale, 200 * p.scale};
@@ -254,20 +265,11 @@ bool present(const std::uint8_t* vram, const std::uint8_t* dac, const std::strin
   if (w.throughsurface) return presentthroughsurface(vram, dac, shotpath);
   if (!w.texture) return false;
   std::uint32_t lookup[256];
-  for (int i = 0; i < 256; ++i) {
-    auto wide = [&](int c) {
-      std::uint32_t v = dac[3 * i + c] & 63u;
-      return (v << 2) | (v >> 4);
-    };
-    lookup[i] = 0xFF000000u | (wide(0) << 16) | (wide(1) << 8) | wide(2);
-  }
+  argbpalette(dac, lookup);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) != 0) return false;
-  for (int y = 0; y < 200; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < 320; ++x) row[x] = lookup[vram[320 * y + x]];
-  }
+  argbframe(vram, lookup, pixels, pitch);
   SDL_UnlockTexture(w.texture);
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
